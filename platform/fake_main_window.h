@@ -1,0 +1,28 @@
+#pragma once
+// A main window for tests: holds a current folder, list type and selection that the test sets,
+// and counts what the core asked of it.
+
+#include "platform/main_window_iface.h"
+
+class COrgFakeMainWindow : public COrgMainWindowIface {
+public:
+    void RefreshContents() override { ++m_contentRefreshes; }
+    void RefreshFolderTree() override { ++m_treeRefreshes; }
+    QString CurrentFolderPath() const override { return m_folder; }
+    int CurrentListType() const override { return m_listType; }
+    QStringList CurrentSelection() const override { return m_selection; }
+    void OpenItemEditor(const QString& guid) override { m_openedEditors << guid; }
+    void LocateItem(const QString& guid) override { m_located << guid; }
+    void SetStatusLine(const QString& text) override { m_statusLines << text; }
+    void SetAdvisorText(const QString& text) override { m_advisorTexts << text; }
+
+    QString m_folder = QStringLiteral("\\");
+    int m_listType = 0;
+    QStringList m_selection;
+    int m_contentRefreshes = 0;
+    int m_treeRefreshes = 0;
+    QStringList m_openedEditors;
+    QStringList m_located;
+    QStringList m_statusLines;
+    QStringList m_advisorTexts;
+};

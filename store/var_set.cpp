@@ -1,0 +1,150 @@
+#include "store/var_set.h"
+
+#include "store/archive.h"
+
+#include <stdexcept>
+
+namespace {
+void CheckIndex(int index, int count) {
+    if (index < 0 || index >= count)
+        throw std::invalid_argument("COrgVarSet index out of range");
+}
+} // namespace
+
+const QString& COrgVarSet::GetNameAt(int index) const {
+    CheckIndex(index, GetCount());
+    return m_names[index];
+}
+
+COrgVar& COrgVarSet::GetAt(int index) {
+    CheckIndex(index, GetCount());
+    return m_values[static_cast<size_t>(index)];
+}
+
+const COrgVar& COrgVarSet::GetAt(int index) const {
+    CheckIndex(index, GetCount());
+    return m_values[static_cast<size_t>(index)];
+}
+
+int COrgVarSet::FindIndex(const QString& name, int start) const {
+    for (int i = qMax(start, 0); i < GetCount(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+COrgVar* COrgVarSet::Find(const QString& name) {
+    const int index = FindIndex(name);
+    return index < 0 ? nullptr : &m_values[static_cast<size_t>(index)];
+}
+
+const COrgVar* COrgVarSet::Find(const QString& name) const {
+    const int index = FindIndex(name);
+    return index < 0 ? nullptr : &m_values[static_cast<size_t>(index)];
+}
+
+COrgVar COrgVarSet::Get(const QString& name) const {
+    const COrgVar* var = Find(name);
+    return var ? *var : COrgVar();
+}
+
+COrgVar& COrgVarSet::Add(const QString& name, const COrgVar& var) {
+    m_names.append(name);
+    m_values.push_back(var);
+    return m_values.back();
+}
+
+COrgVar& COrgVarSet::Set(const QString& name, const COrgVar& var, bool alwaysAdd) {
+    if (!alwaysAdd) {
+        if (COrgVar* existing = Find(name)) {
+            *existing = var;
+            return *existing;
+        }
+    }
+    return Add(name, var);
+}
+
+void COrgVarSet::RemoveAt(int index) {
+    CheckIndex(index, GetCount());
+    m_names.removeAt(index);
+    m_values.erase(m_values.begin() + index);
+}
+
+bool COrgVarSet::Remove(const QString& name) {
+    const int index = FindIndex(name);
+    if (index < 0)
+        return false;
+    RemoveAt(index);
+    return true;
+}
+
+void COrgVarSet::RemoveAll() {
+    m_names.clear();
+    m_values.clear();
+}
+
+void COrgVarSet::SetBool(const QString& name, bool value) {
+    COrgVar var;
+    var.SetBool(value);
+    Set(name, var);
+}
+
+QString COrgVarSet::GetString(const QString& name, const QString& fallback) const {
+    const COrgVar* var = Find(name);
+    return var ? var->GetString() : fallback;
+}
+
+double COrgVarSet::GetDouble(const QString& name, double fallback) const {
+    const COrgVar* var = Find(name);
+    return var ? var->GetDouble() : fallback;
+}
+
+qint64 COrgVarSet::GetInt64(const QString& name, qint64 fallback) const {
+    const COrgVar* var = Find(name);
+    return var ? var->GetInt64() : fallback;
+}
+
+bool COrgVarSet::GetBool(const QString& name, bool fallback) const {
+    const COrgVar* var = Find(name);
+    return var ? var->GetInt32() != 0 : fallback;
+}
+
+QString COrgVarSet::Dump(bool verbose) const {
+    QString text;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (verbose)
+            text += QStringLiteral("name:");
+        text += m_names[i] + QStringLiteral("\r\n");
+        text += verbose ? m_values[static_cast<size_t>(i)].ToVerboseText()
+                        : m_values[static_cast<size_t>(i)].ToText();
+        text += QStringLiteral("\r\n\r\n");
+    }
+    return text;
+}
+
+void COrgVarSet::Serialize(COrgArchive& ar) {
+    quint32 count = static_cast<quint32>(m_values.size());
+    ar.Dword(count);
+    if (ar.IsStoring()) {
+        for (int i = 0; i < GetCount(); ++i) {
+            ar.String(m_names[i]);
+            m_values[static_cast<size_t>(i)].Serialize(ar);
+        }
+        return;
+    }
+    ar.CheckCount(count, 6); // a name of at least one byte and a variable of at least five
+    RemoveAll();
+    m_names.reserve(count);
+    m_values.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        QString name;
+        ar.String(name);
+        m_names.append(std::move(name));
+        m_values.emplace_back();
+        m_values.back().Serialize(ar);
+    }
+}
+
+bool COrgVarSet::operator==(const COrgVarSet& other) const {
+    return m_names == other.m_names && m_values == other.m_values;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, fixture paths, byte literals.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Path of a file in tests/data.
+QString OrgTestDataPath(const QString& name);
+// Bytes from a text of hexadecimal pairs, spaces ignored ("FF FE FF 03").
+QByteArray OrgHex(const char* text);
+// Reads a whole file; empty when it cannot be read.
+QByteArray OrgReadFileBytes(const QString& path);
+// Writes a whole file; false on failure.
+bool OrgWriteFileBytes(const QString& path, const QByteArray& bytes);
