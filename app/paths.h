@@ -1,9 +1,40 @@
 #pragma once
-// The path helpers every file name is built with.
+// Where things live: the program folder, portable mode, the data folder with the default
+// database, the options file and the log folder, and the one way two path parts are joined.
 
 #include <QString>
+
+inline const QString kOrgDataFolderName = QStringLiteral("My Divaveviv Documents");
+inline const QString kOrgOptionsFileName = QStringLiteral("org_options.ini");
+inline const QString kOrgPortableMarkerName = QStringLiteral("portable_on.txt");
+inline const QString kOrgStartupEntryName = QStringLiteral("Zumbrel.desktop");
 
 // Joins two path parts with one separator, taking the separator style of the parts.
 QString OrgPathJoin(const QString& first, const QString& second);
 // Windows rules (drive letter, UNC, ":\" or ":/" anywhere) plus: a path beginning with "/" is absolute.
 bool OrgIsAbsolutePath(const QString& path);
+
+// The running executable's folder without a trailing separator; empty when it cannot be split off.
+QString OrgGetProgramFolder();
+// On when the marker file stands in the program folder; the first answer is kept for the run.
+bool OrgIsPortableMode();
+// Forgets the cached portable-mode answer (tests).
+void OrgResetPortableModeCache();
+
+// The documents base joined with "My Divaveviv Documents". With create, the folder is made
+// (one level) and the empty text returned when it is not a folder afterwards.
+QString OrgGetDataFolder(bool create);
+QString OrgGetDefaultDbFolder();
+QString OrgGetDefaultDbMainFile();
+// Where versions before the database folders kept the whole database in one file.
+QString OrgGetLegacyMainFile();
+// The options folder (created when missing; empty when it cannot be had) and the options file.
+QString OrgGetOptionsFolder();
+QString OrgGetOptionsFile();
+// "LOGS" beside the executable when that can be written, else inside the options folder.
+QString OrgGetLogFolder();
+
+// Makes a database folder (one level) and its "backups" subfolder; false when the folder is not there.
+bool OrgCreateDatabaseFolder(const QString& path);
+// Writes the log-on start entry for the executable (replacing an older one).
+bool OrgSetStartupShortcut();

@@ -1,0 +1,336 @@
+#include "store/document.h"
+
+#include "app/paths.h"
+#include "app/trace.h"
+#include "platform/ui_service.h"
+#include "store/archive.h"
+#include "store/file_crypt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace {
+// The smallest item record: every string empty, no variables, no folders, no body.
+constexpr quint64 kMinItemBytes = 90;
+
+const QString kVersionVar = QStringLiteral("org_app_version");
+} // namespace
+
+COrgDocument::COrgDocument() = default;
+
+void COrgDocument::Clear() {
+    std::lock_guard guard(m_lock);
+    m_vars.RemoveAll();
+    m_tree.Clear();
+    m_items.clear();
+    m_guidIndex.clear();
+    m_guidIndexValid = false;
+    m_mainFilePath.clear();
+    m_password.clear();
+    m_formatVersion = 1;
+    m_documentNumber = 0;
+    for (int i = 0; i < 3; ++i) {
+        m_reservedText[i].clear();
+        m_reservedNumber[i] = 0;
+        m_reservedByte[i] = 0;
+    }
+}
+
+COrgItem& COrgDocument::GetItemAt(int index) {
+    if (index < 0 || index >= GetItemCount())
+        throw std::invalid_argument("COrgDocument item index out of range");
+    return m_items[static_cast<size_t>(index)];
+}
+
+const COrgItem& COrgDocument::GetItemAt(int index) const {
+    if (index < 0 || index >= GetItemCount())
+        throw std::invalid_argument("COrgDocument item index out of range");
+    return m_items[static_cast<size_t>(index)];
+}
+
+COrgItem& COrgDocument::AddItem(const COrgItem& item) {
+    std::lock_guard guard(m_lock);
+    m_items.push_back(item);
+    COrgItem& stored = m_items.back();
+    stored.SetIndex(GetItemCount() - 1);
+    if (m_guidIndexValid && !stored.GetGuid().isEmpty() && !m_guidIndex.contains(GuidKey(stored.GetGuid())))
+        m_guidIndex.insert(GuidKey(stored.GetGuid()), stored.GetIndex());
+    return stored;
+}
+
+void COrgDocument::RemoveItemAt(int index) {
+    std::lock_guard guard(m_lock);
+    if (index < 0 || index >= GetItemCount())
+        throw std::invalid_argument("COrgDocument item index out of range");
+    m_items.erase(m_items.begin() + index);
+    for (int i = index; i < GetItemCount(); ++i)
+        m_items[static_cast<size_t>(i)].SetIndex(i);
+    m_guidIndexValid = false;
+}
+
+void COrgDocument::RefreshIndexes() {
+    for (int i = 0; i < GetItemCount(); ++i)
+        m_items[static_cast<size_t>(i)].SetIndex(i);
+}
+
+void COrgDocument::RebuildGuidIndex() {
+    RefreshIndexes();
+    m_guidIndex.clear();
+    m_guidIndex.reserve(GetItemCount());
+    // Backwards, so that of two items sharing a GUID the first one wins, as a scan would find it.
+    for (int i = GetItemCount() - 1; i >= 0; --i) {
+        const QString& guid = m_items[static_cast<size_t>(i)].GetGuid();
+        if (!guid.isEmpty())
+            m_guidIndex.insert(GuidKey(guid), i);
+    }
+    m_guidIndexValid = true;
+}
+
+COrgItem* COrgDocument::FindItemByGuid(const QString& guid, int* outIndex) {
+    std::lock_guard guard(m_lock);
+    if (outIndex)
+        *outIndex = -1;
+    if (guid.isEmpty())
+        return nullptr;
+    const QString key = GuidKey(guid);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_guidIndexValid)
+            RebuildGuidIndex();
+        const auto found = m_guidIndex.constFind(key);
+        if (found == m_guidIndex.constEnd())
+            return nullptr;
+        const int index = found.value();
+        if (index < GetItemCount() && GuidKey(m_items[static_cast<size_t>(index)].GetGuid()) == key) {
+            COrgItem& item = m_items[static_cast<size_t>(index)];
+            item.SetIndex(index);
+            if (outIndex)
+                *outIndex = index;
+            return &item;
+        }
+        // A GUID changed behind the index's back: rebuild once and look again.
+        m_guidIndexValid = false;
+    }
+    return nullptr;
+}
+
+void COrgDocument::Serialize(COrgArchive& ar) {
+    ar.Byte(m_formatVersion);
+    if (ar.IsLoading() && m_formatVersion > 1)
+        OrgUi().MessageBox(
+            QStringLiteral("this is a document from a newer version of the program, be adviced that "
+                           "you should really download the newer version."));
+    ar.Int32(m_documentNumber);
+    for (QString& text : m_reservedText)
+        ar.String(text);
+    for (qint32& number : m_reservedNumber)
+        ar.Int32(number);
+    for (quint8& byte : m_reservedByte)
+        ar.Byte(byte);
+    m_vars.Serialize(ar);
+    m_tree.Serialize(ar);
+
+    if (ar.IsStoring()) {
+        RefreshIndexes();
+        quint32 count = 0;
+        for (const COrgItem& item : m_items)
+            if (!item.IsSubscribed())
+                ++count;
+        ar.Dword(count);
+        for (COrgItem& item : m_items)
+            if (!item.IsSubscribed())
+                item.Serialize(ar);
+        return;
+    }
+    quint32 count = 0;
+    ar.Dword(count);
+    ar.CheckCount(count, kMinItemBytes);
+    m_items.clear();
+    m_items.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        m_items.emplace_back(COrgForReading{});
+        m_items.back().Serialize(ar);
+        m_items.back().SetIndex(static_cast<int>(i));
+    }
+    m_guidIndexValid = false;
+}
+
+QByteArray COrgDocument::ToBytes() {
+    std::lock_guard guard(m_lock);
+    COrgArchive ar;
+    Serialize(ar);
+    return ar.TakeData();
+}
+
+bool COrgDocument::FromBytes(const QByteArray& bytes) {
+    std::lock_guard guard(m_lock);
+    try {
+        COrgArchive ar(bytes);
+        Serialize(ar);
+    } catch (const COrgArchiveError& error) {
+        m_lastError = QStringLiteral("the file is damaged or is not a database (%1 at byte %2)")
+                          .arg(QString::fromLatin1(error.what()))
+                          .arg(bytes.size());
+        return false;
+    }
+    return true;
+}
+
+void COrgDocument::ApplyUpgrades() {
+    const double v = m_vars.Find(kVersionVar) ? m_vars.GetDouble(kVersionVar) : 0.0;
+    if (v < 1.5) {
+        for (int i = 0; i < 3; ++i) {
+            m_reservedNumber[i] = 0;
+            m_reservedByte[i] = 0;
+        }
+    }
+    for (int i = 0; i < GetItemCount(); ++i) {
+        COrgItem& item = m_items[static_cast<size_t>(i)];
+        item.SetIndex(i);
+        if (v < 1.0) {
+            const bool keep =
+                item.GetType() == OrgItemToDo && (item.GetCompletion() == 0 || item.GetCompletion() == 100);
+            if (!keep)
+                item.UpgradeSetCompletion(0);
+            for (qint32& number : item.m_reservedNumber)
+                number = 0;
+            item.m_reservedByte[0] = 0;
+            item.m_reservedByte[1] = 0;
+            item.UpgradeSetPriority(50);
+        }
+        if (v < 1.01) {
+            item.GetPriority(); // moves an old three-level priority into the byte
+            if (item.GetType() != OrgItemTask && item.GetType() != OrgItemToDo) {
+                item.SetPriority(50); // clears the old bits and stamps modified
+            }
+        }
+    }
+    m_tree.Walk([v](COrgFolder* folder) {
+        if (v < 1.0) {
+            if (!(folder->m_numberA & 1))
+                folder->m_numberA = 0;
+            for (int i = 0; i < 3; ++i) {
+                folder->m_reservedNumber[i] = 0;
+                folder->m_reservedByte[i] = 0;
+            }
+        }
+        if (v < 1.6 && folder->GetTitle().contains(QLatin1Char('/')) && folder->GetParent())
+            folder->SetTitle(QString(folder->GetTitle()).replace(QLatin1Char('/'), QLatin1Char(' ')));
+        return true;
+    });
+}
+
+bool COrgDocument::Load(const QString& requestedPath) {
+    m_lastError.clear();
+    QString path = requestedPath;
+    if (QFileInfo(path).isDir())
+        path = OrgPathJoin(path, kOrgMainDataFileName);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        m_lastError = QStringLiteral("file not found: ") + path;
+        return false;
+    }
+    if (info.size() == 0) {
+        m_lastError = QStringLiteral("file:") + path +
+                      QStringLiteral("\r\n has no data (size is zero) and cannot be loaded");
+        OrgUi().MessageBox(m_lastError);
+        return false;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+
+    QString password;
+    if (OrgIsFileEncrypted(path) == OrgCryptAlreadyEncrypted) {
+        // Decrypted in memory only; a plaintext copy left by an older version is removed.
+        const QString leftover = path + QStringLiteral(".tempdecrypted");
+        if (QFileInfo::exists(leftover))
+            QFile::remove(leftover);
+        const std::optional<QString> entered = OrgUi().PromptPassword(EOrgPasswordMode::Enter);
+        if (!entered) {
+            m_lastError = QStringLiteral("no password given");
+            return false;
+        }
+        QByteArray plain;
+        const int result = OrgDecryptBytes(bytes, *entered, plain);
+        if (result != OrgCryptOk) {
+            m_lastError = OrgCryptResultText(result);
+            OrgUi().MessageBox(m_lastError);
+            return false;
+        }
+        password = *entered;
+        bytes = std::move(plain);
+    }
+
+    std::lock_guard guard(m_lock);
+    // Read into a fresh document first, so a damaged file never replaces the open one.
+    COrgDocument loaded;
+    if (!loaded.FromBytes(bytes)) {
+        m_lastError = loaded.m_lastError;
+        OrgTrace(QStringLiteral("COrgDocument::Load: ") + path + QStringLiteral(": ") + m_lastError);
+        return false;
+    }
+    m_vars = std::move(loaded.m_vars);
+    m_tree = std::move(loaded.m_tree);
+    m_items = std::move(loaded.m_items);
+    m_guidIndex.clear();
+    m_guidIndexValid = false;
+    m_formatVersion = loaded.m_formatVersion;
+    m_documentNumber = loaded.m_documentNumber;
+    for (int i = 0; i < 3; ++i) {
+        m_reservedText[i] = loaded.m_reservedText[i];
+        m_reservedNumber[i] = loaded.m_reservedNumber[i];
+        m_reservedByte[i] = loaded.m_reservedByte[i];
+    }
+    m_password = password;
+    m_mainFilePath = path;
+    ApplyUpgrades();
+    return true;
+}
+
+bool COrgDocument::Save(const QString& requestedPath) {
+    std::lock_guard guard(m_lock);
+    m_lastError.clear();
+    m_vars.SetDouble(kVersionVar, kOrgAppVersion);
+    const QString path = requestedPath.isEmpty() ? m_mainFilePath : requestedPath;
+    if (path.isEmpty()) {
+        m_lastError = QStringLiteral("no file to save to");
+        return false;
+    }
+    QByteArray bytes = ToBytes();
+    bool ok = true;
+    if (!m_password.isEmpty()) {
+        QByteArray container;
+        const int result = OrgEncryptBytes(bytes, m_password, container);
+        if (result == OrgCryptOk) {
+            bytes = std::move(container);
+        } else {
+            m_lastError = QStringLiteral("Encryption failed, file saved without encryption. Error:") +
+                          OrgCryptResultText(result);
+            OrgUi().MessageBox(m_lastError);
+            ok = false;
+        }
+    }
+    // A temporary file beside the target, flushed, then renamed over it: a crash leaves the old
+    // file or the new one, never half of one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_lastError = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return ok;
+}
+
+COrgDocument* OrgGetCurDoc() {
+    static COrgDocument document;
+    if (document.GetMainFilePath().isEmpty())
+        OrgTrace(QStringLiteral("error #18adf3 : OrgGetCurDoc :: document not loaded yet"));
+    return &document;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The open database: its variables, header fields, folder tree and items, and how the whole of
+// it is loaded from and saved to the main data file (plain or inside the password container).
+
+#include "store/folder_tree.h"
+#include "store/item.h"
+
+#include <QHash>
+#include <mutex>
+#include <vector>
+
+// The main data file's name inside a database folder.
+inline const QString kOrgMainDataFileName = QStringLiteral("_main_data.organizer");
+// The version this program stamps into every file it saves.
+constexpr double kOrgAppVersion = 2.4;
+
+class COrgDocument {
+public:
+    COrgDocument();
+    COrgDocument(const COrgDocument&) = delete;
+    COrgDocument& operator=(const COrgDocument&) = delete;
+
+    // Loads a database folder or main data file. A failed load leaves the document as it was.
+    bool Load(const QString& path);
+    // Saves to path (empty: the main file). Written atomically: the old file or the new one.
+    bool Save(const QString& path = QString());
+    // The whole file layout, either direction.
+    void Serialize(COrgArchive& archive);
+    // The bytes Save writes before any encryption.
+    QByteArray ToBytes();
+    // Reads a whole file image into this document; false (and LastError) when it is not one.
+    bool FromBytes(const QByteArray& bytes);
+    // Empties the document: no items, a fresh root, no variables, no path, no password.
+    void Clear();
+
+    // Why the last Load or Save failed, for callers that report it themselves.
+    const QString& LastError() const { return m_lastError; }
+
+    COrgVarSet& Vars() { return m_vars; }
+    const COrgVarSet& Vars() const { return m_vars; }
+    COrgFolderTree& Tree() { return m_tree; }
+    const COrgFolderTree& Tree() const { return m_tree; }
+
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    COrgItem& GetItemAt(int index);
+    const COrgItem& GetItemAt(int index) const;
+    // Appends a copy of item and returns the stored one (its index set).
+    COrgItem& AddItem(const COrgItem& item);
+    void RemoveItemAt(int index);
+    // The item with that GUID (letter case ignored), or null with outIndex -1.
+    COrgItem* FindItemByGuid(const QString& guid, int* outIndex = nullptr);
+    // Call after changing the GUID of a stored item (GUIDs normally never change).
+    void GuidsChanged() { m_guidIndexValid = false; }
+    // Sets every item's index to its position.
+    void RefreshIndexes();
+
+    const QString& GetMainFilePath() const { return m_mainFilePath; }
+    void SetMainFilePath(const QString& path) { m_mainFilePath = path; }
+    const QString& GetPassword() const { return m_password; }
+    void SetPassword(const QString& password) { m_password = password; }
+
+    std::recursive_mutex& Lock() { return m_lock; }
+
+    // Header fields kept and stored, never interpreted.
+    quint8 m_formatVersion = 1;
+    qint32 m_documentNumber = 0;
+    QString m_reservedText[3];
+    qint32 m_reservedNumber[3] = {0, 0, 0};
+    quint8 m_reservedByte[3] = {0, 0, 0};
+
+private:
+    void ApplyUpgrades();
+    void RebuildGuidIndex();
+    static QString GuidKey(const QString& guid) { return guid.toUpper(); }
+
+    COrgVarSet m_vars;
+    COrgFolderTree m_tree;
+    std::vector<COrgItem> m_items;
+    // GUID (upper case) to index, rebuilt lazily after structural changes.
+    QHash<QString, int> m_guidIndex;
+    bool m_guidIndexValid = false;
+    QString m_mainFilePath;
+    QString m_password;
+    QString m_lastError;
+    std::recursive_mutex m_lock;
+};
+
+// The one open database. Traces an error while no database has been loaded, and still returns it.
+COrgDocument* OrgGetCurDoc();
+// The document an operation acts on: doc itself, or the current one when doc is null.
+inline COrgDocument* OrgDocOrCurrent(COrgDocument* doc) {
+    return doc ? doc : OrgGetCurDoc();
+}
