@@ -24,7 +24,7 @@ int COrgConsoleUiService::MessageBox(const QString& text, const QString& caption
     return OrgIdCancel;
 }
 
-int COrgConsoleUiService::AskChoice(const QString& text, const QString& caption, const QStringList&) {
+int COrgConsoleUiService::AskChoice(const QString& text, const QString& caption, const QStringList&, int) {
     MessageBox(text, caption, EOrgMsgButtons::Ok, EOrgMsgIcon::Question);
     return -1;
 }

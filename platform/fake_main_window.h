@@ -13,12 +13,18 @@ public:
     QStringList CurrentSelection() const override { return m_selection; }
     void OpenItemEditor(const QString& guid) override { m_openedEditors << guid; }
     void LocateItem(const QString& guid) override { m_located << guid; }
+    QString CurrentItemGuid() const override { return m_currentItem; }
+    qint64 VisibleViews() const override { return m_visibleViews; }
+    void RestoreRecentPlace() override { ++m_restores; }
     void SetStatusLine(const QString& text) override { m_statusLines << text; }
     void SetAdvisorText(const QString& text) override { m_advisorTexts << text; }
 
     QString m_folder = QStringLiteral("\\");
     int m_listType = 0;
     QStringList m_selection;
+    QString m_currentItem;
+    qint64 m_visibleViews = 0;
+    int m_restores = 0;
     int m_contentRefreshes = 0;
     int m_treeRefreshes = 0;
     QStringList m_openedEditors;

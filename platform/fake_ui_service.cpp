@@ -29,8 +29,10 @@ int COrgFakeUiService::MessageBox(const QString& text, const QString& caption, E
     return NextAnswer(fallback);
 }
 
-int COrgFakeUiService::AskChoice(const QString& text, const QString& caption, const QStringList& buttons) {
-    m_calls.push_back({QStringLiteral("choice"), text, caption, buttons});
+int COrgFakeUiService::AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
+                                 int defaultButton) {
+    m_calls.push_back(
+        {QStringLiteral("choice"), text, caption, buttons + QStringList{QString::number(defaultButton)}});
     return NextAnswer(-1);
 }
 

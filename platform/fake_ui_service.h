@@ -18,7 +18,8 @@ class COrgFakeUiService : public COrgUiService {
 public:
     int MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
                    EOrgMsgIcon icon) override;
-    int AskChoice(const QString& text, const QString& caption, const QStringList& buttons) override;
+    int AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
+                  int defaultButton) override;
     std::optional<QString> PromptText(const QString& prompt, const QString& caption,
                                       const QString& initial) override;
     std::optional<QString> PromptPassword(EOrgPasswordMode mode) override;

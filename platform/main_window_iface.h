@@ -19,6 +19,12 @@ public:
     virtual QStringList CurrentSelection() const = 0;
     virtual void OpenItemEditor(const QString& guid) = 0;
     virtual void LocateItem(const QString& guid) = 0;
+    // GUID of the item the lists show as current, empty when none.
+    virtual QString CurrentItemGuid() const = 0;
+    // The set of open views (panes), as the main window stores it.
+    virtual qint64 VisibleViews() const = 0;
+    // Returns to the folder, item and views stored in the database's recent-place variables.
+    virtual void RestoreRecentPlace() = 0;
     virtual void SetStatusLine(const QString& text) = 0;
     virtual void SetAdvisorText(const QString& text) = 0;
 };

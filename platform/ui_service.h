@@ -32,7 +32,8 @@ public:
                            EOrgMsgButtons buttons = EOrgMsgButtons::Ok,
                            EOrgMsgIcon icon = EOrgMsgIcon::None) = 0;
     // A message box with buttons of its own; returns the index of the chosen button, -1 when closed.
-    virtual int AskChoice(const QString& text, const QString& caption, const QStringList& buttons) = 0;
+    virtual int AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
+                          int defaultButton = 0) = 0;
     // One line of text; nullopt when cancelled.
     virtual std::optional<QString> PromptText(const QString& prompt, const QString& caption,
                                               const QString& initial = QString()) = 0;

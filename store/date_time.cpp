@@ -67,6 +67,15 @@ COrgDateTime COrgDateTime::Now() {
     return FromQDateTime(QDateTime::currentDateTime());
 }
 
+qint64 OrgUnixTimeNow() {
+    {
+        std::lock_guard guard(g_clockLock);
+        if (g_clock)
+            return g_clock().toSecsSinceEpoch();
+    }
+    return QDateTime::currentSecsSinceEpoch();
+}
+
 void OrgSetNowForTests(std::function<QDateTime()> clock) {
     std::lock_guard guard(g_clockLock);
     g_clock = std::move(clock);

@@ -63,5 +63,8 @@ private:
 qint64 OrgDaysFromCivil(int year, int month, int day);
 void OrgCivilFromDays(qint64 days, int& year, int& month, int& day);
 
+// Seconds since 1970-01-01 UTC, from the same clock as COrgDateTime::Now.
+qint64 OrgUnixTimeNow();
+
 // Replaces the clock behind COrgDateTime::Now (tests age marks and items); empty restores it.
 void OrgSetNowForTests(std::function<QDateTime()> clock);

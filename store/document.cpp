@@ -29,6 +29,7 @@ void COrgDocument::Clear() {
     m_guidIndexValid = false;
     m_mainFilePath.clear();
     m_password.clear();
+    m_readOnly = false;
     m_formatVersion = 1;
     m_documentNumber = 0;
     for (int i = 0; i < 3; ++i) {
@@ -290,6 +291,7 @@ bool COrgDocument::Load(const QString& requestedPath) {
     }
     m_password = password;
     m_mainFilePath = path;
+    m_readOnly = false;
     ApplyUpgrades();
     return true;
 }

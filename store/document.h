@@ -59,6 +59,10 @@ public:
     const QString& GetPassword() const { return m_password; }
     void SetPassword(const QString& password) { m_password = password; }
 
+    // Set when the user chose read-only access: everything works but saving.
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
     std::recursive_mutex& Lock() { return m_lock; }
 
     // Header fields kept and stored, never interpreted.
@@ -82,6 +86,7 @@ private:
     QString m_mainFilePath;
     QString m_password;
     QString m_lastError;
+    bool m_readOnly = false;
     std::recursive_mutex m_lock;
 };
 

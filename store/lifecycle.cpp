@@ -1,0 +1,412 @@
+#include "store/lifecycle.h"
+
+#include "app/paths.h"
+#include "app/trace.h"
+#include "platform/main_window_iface.h"
+#include "platform/ui_service.h"
+#include "store/date_time.h"
+#include "store/document.h"
+#include "store/file_crypt.h"
+#include "store/var.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <mutex>
+
+namespace {
+std::mutex g_listenerLock;
+std::function<void(const QString&)> g_listener;
+
+void NotifyDatabaseEvent(const QString& event) {
+    std::function<void(const QString&)> listener;
+    {
+        std::lock_guard guard(g_listenerLock);
+        listener = g_listener;
+    }
+    if (listener)
+        listener(event);
+}
+
+QString OpenMarkPath(const QString& mainFile) {
+    return mainFile + QStringLiteral(".open_mark");
+}
+
+QString BackupFileName(const QString& mainFile) {
+    return QStringLiteral("backup ") + QFileInfo(mainFile).fileName();
+}
+
+QString BackupsFolderOf(const QString& mainFile) {
+    return OrgPathJoin(QFileInfo(mainFile).absolutePath(), QStringLiteral("backups"));
+}
+
+// Copies over an existing file through a temporary one, so a failed copy never leaves half a backup.
+bool CopyReplacing(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+// A backup folder's name "YYYY-MM-DD" as days since 1899-12-30; false when it is not a date.
+bool ParseDatedName(const QString& name, qint64& days) {
+    if (name.size() != 10)
+        return false;
+    const QStringList parts = name.split(QLatin1Char('-'));
+    if (parts.size() != 3)
+        return false;
+    int numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok, 10);
+        if (!ok || parts[i].isEmpty() || !parts[i][0].isDigit())
+            return false;
+    }
+    const COrgDateTime date = COrgDateTime::FromFields(numbers[0], numbers[1], numbers[2]);
+    if (!date.IsValid())
+        return false;
+    days = static_cast<qint64>(date.GetDouble());
+    return true;
+}
+
+void PruneOneDatedFolder(const QString& backupsFolder) {
+    QDir backups(backupsFolder);
+    QString oldestName;
+    qint64 oldestDays = 0;
+    int dated = 0;
+    for (const QFileInfo& entry : backups.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        qint64 days = 0;
+        if (entry.isSymLink() || !ParseDatedName(entry.fileName(), days))
+            continue;
+        ++dated;
+        if (oldestName.isEmpty() || days < oldestDays) {
+            oldestName = entry.fileName();
+            oldestDays = days;
+        }
+    }
+    if (dated <= 3)
+        return;
+    // More than two whole days before now.
+    if (COrgDateTime::Now().GetDouble() - static_cast<double>(oldestDays) <= 2.0)
+        return;
+    QDir folder(backups.filePath(oldestName));
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (entries.size() > 3)
+        return; // a folder someone filled by hand is not ours to delete
+    for (const QFileInfo& entry : entries)
+        if (entry.isFile() || entry.isSymLink())
+            QFile::remove(entry.filePath());
+    backups.rmdir(oldestName); // fails, harmlessly, if a subfolder was inside
+}
+
+// The "Access denied" loop. Returns the path to open (possibly another one), or empty to stop.
+QString AskAboutLiveMark(QString path, bool& readOnly) {
+    static const QStringList choices = {QStringLiteral("Try again"),
+                                        QStringLiteral("Open in 'read only' mode"),
+                                        QStringLiteral("Open another document"), QStringLiteral("Cancel")};
+    while (OrgIsOpenMarkLive(path, 40)) {
+        const int choice =
+            OrgUi().AskChoice(kOrgAccessDeniedText, kOrgAccessDeniedCaption, choices, OrgAccessReadOnly);
+        switch (choice) {
+        case OrgAccessTryAgain:
+            if (OrgIsOpenMarkLive(path, 40))
+                OrgUi().MessageBox(kOrgStillOpenText);
+            continue;
+        case OrgAccessReadOnly:
+            readOnly = true;
+            return path;
+        case OrgAccessOpenAnother: {
+            const std::optional<QString> other = OrgUi().ChooseOpenFile(
+                QStringLiteral("Select a file"), QStringLiteral("Divaveviv documents|*.organizer||"));
+            if (!other || other->isEmpty())
+                return QString();
+            path = *other;
+            continue;
+        }
+        default:
+            return QString();
+        }
+    }
+    return path;
+}
+} // namespace
+
+bool OrgSetOpenMark(const QString& mainFile, bool set) {
+    const QString mark = OpenMarkPath(mainFile);
+    if (!set)
+        return !QFileInfo::exists(mark) || QFile::remove(mark);
+    QSaveFile file(mark);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray::number(OrgUnixTimeNow()));
+    return file.commit();
+}
+
+qint64 OrgReadOpenMark(const QString& mainFile, bool* exists) {
+    QFile file(OpenMarkPath(mainFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (exists)
+            *exists = false;
+        return OrgUnixTimeNow();
+    }
+    // A mark is a number: what lies beyond a few dozen bytes is not ours.
+    const QByteArray text = file.read(64);
+    if (exists)
+        *exists = true;
+    return OrgTextToInt64(QString::fromLatin1(text));
+}
+
+bool OrgIsOpenMarkLive(const QString& mainFile, qint64 maxAgeSeconds) {
+    bool exists = false;
+    const qint64 mark = OrgReadOpenMark(mainFile, &exists);
+    if (!exists)
+        return false;
+    const qint64 now = OrgUnixTimeNow();
+    return mark <= now && now - mark <= maxAgeSeconds;
+}
+
+bool OrgOpenDatabase(const QString& requestedPath, bool restoreView, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    if (requestedPath.isEmpty())
+        return false;
+    // The mark sits beside the main file, whichever form of the path was given.
+    QString path = requestedPath;
+    if (QFileInfo(path).isDir())
+        path = OrgPathJoin(path, kOrgMainDataFileName);
+    bool readOnly = false;
+    path = AskAboutLiveMark(path, readOnly);
+    if (path.isEmpty())
+        return false;
+    if (!doc->Load(path))
+        return false;
+    if (readOnly)
+        doc->SetReadOnly(true);
+    OrgSetOpenMark(doc->GetMainFilePath(), true);
+    OrgBackupOnOpen(doc->GetMainFilePath());
+    if (COrgMainWindowIface* window = OrgMainWindow()) {
+        window->RefreshFolderTree();
+        window->RefreshContents();
+        if (restoreView)
+            window->RestoreRecentPlace();
+    }
+    NotifyDatabaseEvent(QStringLiteral("opened"));
+    return true;
+}
+
+bool OrgSaveDatabase(COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    std::lock_guard guard(doc->Lock());
+    if (doc->IsReadOnly()) {
+        OrgUi().StatusTip(kOrgReadOnlyTip);
+        return false;
+    }
+    if (COrgMainWindowIface* window = OrgMainWindow()) {
+        const QString folder = window->CurrentFolderPath();
+        doc->Vars().SetString(QStringLiteral("org_recent_folder"),
+                              folder.isEmpty() ? QStringLiteral("\\") : folder);
+        doc->Vars().SetString(QStringLiteral("org_recent_item"), window->CurrentItemGuid());
+        doc->Vars().SetInt64(QStringLiteral("org_recent_visiblewins"), window->VisibleViews());
+    }
+    const bool saved = doc->Save();
+    if (!saved)
+        OrgTrace(QStringLiteral("OrgSaveDatabase: ") + doc->LastError());
+    return saved;
+}
+
+bool OrgSaveNow(COrgDocument* doc) {
+    const bool saved = OrgSaveDatabase(doc);
+    if (saved)
+        OrgUi().StatusTip(kOrgSaveNowTip);
+    return saved;
+}
+
+void OrgCloseDatabase(bool save, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    std::lock_guard guard(doc->Lock());
+    if (save)
+        OrgSaveDatabase(doc);
+    if (!doc->GetMainFilePath().isEmpty())
+        OrgSetOpenMark(doc->GetMainFilePath(), false);
+    NotifyDatabaseEvent(QStringLiteral("closing"));
+    doc->Clear();
+}
+
+bool OrgBackupOnOpen(const QString& mainFile, const QString& backupsFolderArg) {
+    const QString backupsFolder = backupsFolderArg.isEmpty() ? BackupsFolderOf(mainFile) : backupsFolderArg;
+    QDir().mkpath(backupsFolder);
+    if (!QFileInfo(backupsFolder).isDir())
+        return false;
+    COrgDateFields today;
+    COrgDateTime::Now().GetFields(today);
+    const QString dated =
+        OrgPathJoin(backupsFolder, QString::asprintf("%04d-%02d-%02d", today.year, today.month, today.day));
+    if (!QFileInfo(dated).isDir()) {
+        if (!QDir().mkdir(dated))
+            return false;
+        if (!CopyReplacing(mainFile, OrgPathJoin(dated, BackupFileName(mainFile))))
+            return false;
+    }
+    PruneOneDatedFolder(backupsFolder);
+    return true;
+}
+
+bool OrgRollingBackup(COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    const QString mainFile = doc->GetMainFilePath();
+    if (mainFile.isEmpty() || !QFileInfo::exists(mainFile))
+        return false;
+    const QString backups = BackupsFolderOf(mainFile);
+    QDir().mkpath(backups);
+    return CopyReplacing(mainFile, OrgPathJoin(backups, BackupFileName(mainFile)));
+}
+
+QString OrgNewDatabaseInfo(const QString& createIn, const QString& name) {
+    if (createIn.isEmpty())
+        return QStringLiteral("Please enter folder location");
+    if (name.isEmpty())
+        return QStringLiteral("Please enter the name");
+    const QString folder = OrgPathJoin(createIn, name);
+    return QStringLiteral(
+               "Since I need a separate folder for every single database, I will create it at:\r\n\"") +
+           folder + QStringLiteral("\"\r\n\r\nThe main database file will be located at:\r\n\"") +
+           OrgPathJoin(folder, kOrgMainDataFileName) + QStringLiteral("\"");
+}
+
+bool OrgCreateNewDatabase(const QString& createIn, const QString& name) {
+    if (createIn.isEmpty() || name.isEmpty()) {
+        OrgUi().MessageBox(QStringLiteral("Please enter both folder and name of new project"));
+        return false;
+    }
+    if (!QFileInfo(createIn).isDir()) {
+        OrgUi().MessageBox(QStringLiteral("\"") + createIn + QStringLiteral("\"\r\nis not a folder"));
+        return false;
+    }
+    const QString folder = OrgPathJoin(createIn, name);
+    if (QFileInfo::exists(folder) &&
+        OrgUi().MessageBox(QStringLiteral("This folder already exists, all the information inside will be "
+                                          "overwritten, are you sure about that?"),
+                           QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) != OrgIdYes)
+        return false;
+    const QString mainFile = OrgPathJoin(folder, kOrgMainDataFileName);
+    if (!OrgCreateDatabaseFolder(folder)) {
+        OrgUi().MessageBox(QStringLiteral("Saving new database failed"));
+        return false;
+    }
+    {
+        COrgDocument fresh;
+        if (!fresh.Save(mainFile)) {
+            OrgUi().MessageBox(QStringLiteral("Saving new database failed"));
+            return false;
+        }
+    }
+    COrgDocument* current = OrgGetCurDoc();
+    if (!current->GetMainFilePath().isEmpty())
+        OrgCloseDatabase(true, current);
+    if (!OrgOpenDatabase(mainFile, false, current))
+        return false;
+    OrgUi().MessageBox(QStringLiteral("Created and open.\r\nYou're working now with \"") + mainFile +
+                       QStringLiteral("\""));
+    return true;
+}
+
+QString OrgDatabasePropertiesText(COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    std::lock_guard guard(doc->Lock());
+    const qint64 size = QFileInfo(doc->GetMainFilePath()).size();
+    const QString sizeText = size < 1024 * 1024
+                                 ? QString::number(size / 1024) + QStringLiteral(" KB")
+                                 : QString::number(size / (1024 * 1024)) + QStringLiteral(" MB");
+    int counts[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < doc->GetItemCount(); ++i) {
+        const int type = doc->GetItemAt(i).GetType();
+        if (type >= 0 && type <= 4)
+            ++counts[type];
+    }
+    QStringList lines;
+    lines << QStringLiteral("Created with: Zumbrel, version: ") +
+                 QString::number(doc->Vars().GetDouble(QStringLiteral("org_app_version")), 'f', 1)
+          << QStringLiteral("Main database file size: ") + sizeText
+          << QStringLiteral("Number of items:\r\nTotal: ") + QString::number(doc->GetItemCount())
+          << QStringLiteral("Tasks: ") + QString::number(counts[1])
+          << QStringLiteral("To do(s): ") + QString::number(counts[2])
+          << QStringLiteral("Notes: ") + QString::number(counts[3])
+          << QStringLiteral("Contacts: ") + QString::number(counts[4]);
+    return lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\nAll dynamic variables\r\n------------------------\r\n") +
+           doc->Vars().Dump(true);
+}
+
+QString OrgPasswordStatusText(COrgDocument* docArg) {
+    return OrgDocOrCurrent(docArg)->GetPassword().isEmpty()
+               ? QStringLiteral("Current status: protection inactive")
+               : QStringLiteral("Current status: protection active");
+}
+
+void OrgSetDatabasePassword(const QString& password, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    doc->SetPassword(password);
+    if (password.isEmpty()) {
+        OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordRemovedText));
+        return;
+    }
+    if (OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordBackupsQuestion), QString(), EOrgMsgButtons::YesNo,
+                           EOrgMsgIcon::Question) == OrgIdYes)
+        OrgUi().OpenUrl(BackupsFolderOf(doc->GetMainFilePath()));
+    OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordActiveText));
+}
+
+void OrgSetDatabaseEventListener(std::function<void(const QString& event)> listener) {
+    std::lock_guard guard(g_listenerLock);
+    g_listener = std::move(listener);
+}
+
+unsigned OrgTimerActions(quint64 tick) {
+    if (tick == 0)
+        return 0;
+    unsigned actions = 0;
+    if (tick % 400 == 0)
+        actions |= OrgTickOpenMark;
+    if (tick % 450 == 0)
+        actions |= OrgTickReminders;
+    if (tick % 600 == 0)
+        actions |= OrgTickSubscriptions;
+    if (tick % 1200 == 0)
+        actions |= OrgTickAutoSave;
+    if (tick % 3000 == 0)
+        actions |= OrgTickRollingBackup;
+    if (tick % 18000 == 0)
+        actions |= OrgTickRemoveExpired;
+    return actions;
+}
+
+unsigned OrgRunLifecycleTick(quint64 tick, COrgDocument* docArg) {
+    const unsigned actions = OrgTimerActions(tick);
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    const bool open = !doc->GetMainFilePath().isEmpty();
+    if ((actions & OrgTickOpenMark) && open)
+        OrgSetOpenMark(doc->GetMainFilePath(), true);
+    if ((actions & OrgTickAutoSave) && open)
+        OrgSaveDatabase(doc);
+    if ((actions & OrgTickRollingBackup) && open)
+        OrgRollingBackup(doc);
+    return actions;
+}
