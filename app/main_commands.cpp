@@ -1,0 +1,242 @@
+#include "app/main_commands.h"
+
+int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusInCycle) {
+    const bool shift = mods & OrgModShift;
+    const bool ctrl = mods & OrgModCtrl;
+    const bool alt = mods & OrgModAlt;
+    switch (key) {
+    case EOrgKey::Tab:
+        if (ctrl)
+            return shift ? OrgKeyPreviousTab : OrgKeyNextTab;
+        return focusInCycle && !alt && !shift ? OrgKeyFocusCycle : OrgKeyNone;
+    case EOrgKey::F12:
+        return (ctrl && shift && alt) ? OrgKeyDiagnostics : OrgKeyNone;
+    case EOrgKey::N:
+        return ctrl ? OrgMainNewItem : OrgKeyNone;
+    case EOrgKey::Delete:
+        if (!listOrTreeFocused || ctrl || alt)
+            return OrgKeyNone;
+        return shift ? OrgMainDeleteCompletely : OrgMainRemove;
+    case EOrgKey::Return:
+        if (!listOrTreeFocused || ctrl || shift)
+            return OrgKeyNone;
+        return alt ? OrgMainProperties : OrgMainOpen;
+    default:
+        break;
+    }
+    if (!ctrl || shift || alt)
+        return OrgKeyNone;
+    switch (key) {
+    case EOrgKey::C:
+        return listOrTreeFocused ? OrgMainCopy : OrgKeyNone;
+    case EOrgKey::V:
+        return OrgMainPaste;
+    case EOrgKey::P:
+        return OrgMainPrint;
+    case EOrgKey::I:
+        return OrgMainImportDocument;
+    case EOrgKey::E:
+        return OrgMainExportDocument;
+    case EOrgKey::Z:
+        return OrgMainUndo;
+    default:
+        return OrgKeyNone;
+    }
+}
+
+int OrgNextTab(int tab, bool forward) {
+    return forward ? (tab + 1) % 5 : (tab + 4) % 5;
+}
+
+const QList<COrgMainMenuEntry>& OrgMainMenu() {
+    static const QList<COrgMainMenuEntry> menu = {
+        {QStringLiteral("&File"),
+         0,
+         {},
+         false,
+         {
+             {QStringLiteral("New database..."), OrgMainNewDatabase, {}, false, {}},
+             {QStringLiteral("Open database..."), OrgMainOpenDatabase, {}, false, {}},
+             {QStringLiteral("Database Properties..."), OrgMainDatabaseProperties, {}, false, {}},
+             {QStringLiteral("&Save now"), OrgMainSaveNow, {}, false, {}},
+             {QStringLiteral("Subscriptions manager..."), OrgMainSubscriptions, {}, false, {}},
+             {},
+             {QStringLiteral("Import Contacts CSV..."), OrgMainImportCsv, {}, false, {}},
+             {QStringLiteral("Import document..."),
+              OrgMainImportDocument,
+              QStringLiteral("Ctrl+I"),
+              false,
+              {}},
+             {QStringLiteral("Export Contacts CSV..."), OrgMainExportCsv, {}, false, {}},
+             {QStringLiteral("Export Web page (HTML)..."), OrgMainExportHtml, {}, false, {}},
+             {QStringLiteral("Export document..."),
+              OrgMainExportDocument,
+              QStringLiteral("Ctrl+E"),
+              false,
+              {}},
+             {},
+             {QStringLiteral("Print..."), OrgMainPrint, QStringLiteral("Ctrl+P"), false, {}},
+             {},
+             {QStringLiteral("Exit"), OrgMainExit, {}, false, {}},
+             {QStringLiteral("Exit without saving"), OrgMainExitWithoutSaving, {}, true, {}},
+         }},
+        {QStringLiteral("&Edit"),
+         0,
+         {},
+         false,
+         {
+             {QStringLiteral("Undo..."), OrgMainUndo, QStringLiteral("Ctrl+Z"), false, {}},
+             {},
+             {QStringLiteral("New Item"), OrgMainNewItem, QStringLiteral("Ctrl+N"), false, {}},
+             {QStringLiteral("New Task"), OrgMainNewTask, {}, false, {}},
+             {QStringLiteral("New To Do"), OrgMainNewToDo, {}, false, {}},
+             {QStringLiteral("New Note"), OrgMainNewNote, {}, false, {}},
+             {QStringLiteral("New Contact"), OrgMainNewContact, {}, false, {}},
+             {QStringLiteral("New temporary Task"), OrgMainNewTemporaryTask, {}, false, {}},
+             {},
+             {QStringLiteral("Edit / Open"), OrgMainOpen, QStringLiteral("Return"), false, {}},
+             {QStringLiteral("Copy"), OrgMainCopy, QStringLiteral("Ctrl+C"), false, {}},
+             {QStringLiteral("Paste"), OrgMainPaste, QStringLiteral("Ctrl+V"), false, {}},
+             {QStringLiteral("Remove"), OrgMainRemove, QStringLiteral("Del"), false, {}},
+             {QStringLiteral("Delete completely"),
+              OrgMainDeleteCompletely,
+              QStringLiteral("Shift+Del"),
+              false,
+              {}},
+             {QStringLiteral("Convert to"),
+              0,
+              {},
+              false,
+              {{QStringLiteral("Task"), OrgMainConvertTask, {}, false, {}},
+               {QStringLiteral("To do"), OrgMainConvertToDo, {}, false, {}},
+               {QStringLiteral("Note"), OrgMainConvertNote, {}, false, {}},
+               {QStringLiteral("Contact"), OrgMainConvertContact, {}, false, {}}}},
+             {},
+             {QStringLiteral("Properties"), OrgMainProperties, QStringLiteral("Alt+Return"), false, {}},
+         }},
+        {QStringLiteral("&View"),
+         0,
+         {},
+         false,
+         {
+             {QStringLiteral("Refresh"), OrgMainRefresh, {}, false, {}},
+             {QStringLiteral("Advisor"), OrgMainAdvisor, {}, false, {}},
+             {},
+             {QStringLiteral("Large icons"), OrgMainLargeIcons, {}, false, {}},
+             {QStringLiteral("List"), OrgMainListMode, {}, false, {}},
+             {QStringLiteral("Details"), OrgMainDetails, {}, false, {}},
+             {},
+             {QStringLiteral("Toogle Live filter visibility"), OrgMainToggleLiveFilter, {}, false, {}},
+             {QStringLiteral("Toogle Calendar visibility"), OrgMainToggleCalendar, {}, false, {}},
+             {QStringLiteral("Toggle Note pane visibility"), OrgMainToggleDisplayPane, {}, false, {}},
+         }},
+        {QStringLiteral("&Tools"),
+         0,
+         {},
+         false,
+         {
+             {QStringLiteral("SmartBox"), OrgMainSmartBox, QStringLiteral("Ctrl+Shift+Space"), false, {}},
+             {QStringLiteral("Search..."), OrgMainSearch, {}, false, {}},
+             {QStringLiteral("Date calculator..."), OrgMainDateCalculator, {}, false, {}},
+             {},
+             {QStringLiteral("General Preferences..."), OrgMainPreferences, {}, false, {}},
+             {QStringLiteral("Global HotKeys..."), OrgMainHotKeys, {}, false, {}},
+             {QStringLiteral("Fields manager"), OrgMainFieldsManager, {}, true, {}},
+             {QStringLiteral("Developer's tests"), OrgMainDeveloperTests, {}, true, {}},
+         }},
+        {QStringLiteral("&Help"),
+         0,
+         {},
+         false,
+         {
+             {QStringLiteral("Index"), OrgMainHelpIndex, QStringLiteral("F1"), false, {}},
+             {QStringLiteral("About..."), OrgMainAbout, {}, false, {}},
+         }},
+    };
+    return menu;
+}
+
+const QList<COrgMainMenuEntry>& OrgTrayMenu() {
+    static const QList<COrgMainMenuEntry> menu = {
+        {QStringLiteral("Show Zumbrel"), OrgMainShowFromTray, {}, false, {}},
+        {},
+        {QStringLiteral("New Task"), OrgMainNewTask, {}, false, {}},
+        {QStringLiteral("New To do"), OrgMainNewToDo, {}, false, {}},
+        {QStringLiteral("New Note"), OrgMainNewNote, {}, false, {}},
+        {QStringLiteral("New contact"), OrgMainNewContact, {}, false, {}},
+        {},
+        {QStringLiteral("Minimize all reminders"), OrgMainMinimizeReminders, {}, false, {}},
+        {},
+        {QStringLiteral("Exit"), OrgMainExit, {}, false, {}},
+    };
+    return menu;
+}
+
+QString OrgAdvisorTabText(int tab) {
+    if (tab == 1)
+        return QStringLiteral(
+            "Your're now in the 'Schedule' tab. Press Ctrl+N to add a new task, or double click "
+            "somewhere on the yellow area.");
+    static const char* const names[] = {"'General' (agenda) tab. ", "", "'To do(s)' tab. ", "'Notes' tab. ",
+                                        "'Contacts' tab. "};
+    if (tab < 0 || tab > 4)
+        return QString();
+    QString text = QStringLiteral("Your're now in the ") + QString::fromLatin1(names[tab]) +
+                   QStringLiteral("\r\nYou can add a new item by:\r\n");
+    if (tab != 0)
+        text += QStringLiteral("  Double clicking an empty space somewhere on the list, or\r\n");
+    text += QStringLiteral("  Pressing Ctrl+N, or\r\n  Clicking the 'add a new item' button\r\n");
+    if (tab == 4)
+        text += QStringLiteral("In this view, you can press Ctrl+Numpad Plus to see more data\r\n");
+    return text;
+}
+
+QString OrgAdvisorFolderText(const QString& path) {
+    QString text = QStringLiteral("This is a tree of folders.\r\n");
+    if (path == QLatin1String("\\")) {
+        text += QStringLiteral(
+            "* And your're now in the root, which means you see all the items - the contents of "
+            "all folders.\r\n* If you want, you can create a new folder ");
+    } else {
+        text += QStringLiteral("* And your're now in the '") + path +
+                QStringLiteral(
+                    "' folder. You can see the contents of this folder and all of its subfolders (if "
+                    "any).\r\n* You can rename this folder by choosing edit | properties\r\n* You can add "
+                    "a new subfolder of '") +
+                path + QStringLiteral("' ");
+    }
+    return text + QStringLiteral("by clicking 'create a new folder' button above the tree view.\r\n");
+}
+
+QString OrgWelcomeText(bool portable) {
+    QString text = QStringLiteral(
+        "Welcome to Zumbrel. I'll try to give you some advice in this window. Press F1 to get "
+        "help.\r\n\r\nYou can "
+        "now add a new task by clicking the 'create new item' button, or - you may go to another Tab, like "
+        "'Schedule', 'To do' etc.");
+    if (portable)
+        text += QStringLiteral("\r\nInformation: portable mode is on");
+    return text;
+}
+
+QString OrgStatusLineText(bool anySelected, const QString& title, const QString& modified) {
+    if (!anySelected)
+        return QStringLiteral("Nothing selected");
+    const QString shown = title.size() > 50 ? title.left(47) + QStringLiteral("...") : title;
+    return shown + QStringLiteral(" | Modified: ") + modified;
+}
+
+int OrgNewItemType(int tab, int focusedListType) {
+    if (focusedListType >= 1 && focusedListType <= 4)
+        return focusedListType;
+    switch (tab) {
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 1; // Schedule, and the General tab too
+    }
+}

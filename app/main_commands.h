@@ -1,0 +1,104 @@
+#pragma once
+// The main window's commands as data: identifiers, menu texts, the menus they sit in, and the
+// keyboard table that turns key presses into commands. The window draws and routes; what a key
+// means is decided here, so it is tested without a screen.
+
+#include <QList>
+#include <QString>
+
+enum EOrgMainCommand {
+    OrgMainNewDatabase = 32804,
+    OrgMainOpenDatabase = 57601,
+    OrgMainDatabaseProperties = 32778,
+    OrgMainSaveNow = 32921,
+    OrgMainSubscriptions = 32925,
+    OrgMainImportCsv = 32809,
+    OrgMainImportDocument = 32906,
+    OrgMainExportCsv = 32813,
+    OrgMainExportHtml = 32817,
+    OrgMainExportDocument = 32904,
+    OrgMainPrint = 32819,
+    OrgMainExit = 32773,
+    OrgMainExitWithoutSaving = 32800,
+    OrgMainUndo = 57643,
+    OrgMainCopy = 57634,
+    OrgMainPaste = 57637,
+    OrgMainOpen = 32791,
+    OrgMainRemove = 32792,
+    OrgMainDeleteCompletely = 32803,
+    OrgMainConvertTask = 32853,
+    OrgMainConvertToDo = 32855,
+    OrgMainConvertNote = 32857,
+    OrgMainConvertContact = 32859,
+    OrgMainProperties = 32801,
+    OrgMainRefresh = 32783,
+    OrgMainAdvisor = 32786,
+    OrgMainSmartBox = 32914,
+    OrgMainLargeIcons = 32834,
+    OrgMainListMode = 59410,
+    OrgMainDetails = 32832,
+    OrgMainToggleLiveFilter = 32916,
+    OrgMainToggleCalendar = 32918,
+    OrgMainNewItem = 32774,
+    OrgMainNewTask = 32779,
+    OrgMainNewToDo = 32780,
+    OrgMainNewNote = 32781,
+    OrgMainNewContact = 32782,
+    OrgMainNewTemporaryTask = 32911,
+    OrgMainSearch = 32836,
+    OrgMainDateCalculator = 32847,
+    OrgMainPreferences = 32837,
+    OrgMainHotKeys = 32912,
+    OrgMainHelpIndex = 57670,
+    OrgMainAbout = 32799,
+    OrgMainDeveloperTests = 32785,
+    OrgMainFieldsManager = 32923,
+    OrgMainShowFromTray = 32841,
+    OrgMainMinimizeReminders = 32845,
+    // Not in the menus: the display pane's visibility.
+    OrgMainToggleDisplayPane = 32990,
+};
+
+// Pseudo-commands of the keyboard table.
+enum EOrgMainKeyAction {
+    OrgKeyNone = 0,
+    OrgKeyNextTab = -1,
+    OrgKeyPreviousTab = -2,
+    OrgKeyFocusCycle = -3,
+    OrgKeyDiagnostics = -4,
+};
+
+enum EOrgKeyModifier { OrgModShift = 1, OrgModCtrl = 2, OrgModAlt = 4 };
+
+// The keys the table knows, independent of any toolkit.
+enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12 };
+
+// What a key press means. listOrTreeFocused tells whether the current item list or the folder
+// tree has the focus (Remove, Delete completely, Open and Copy need it); focusInCycle whether the
+// focus is on the list, the quick-search box or the tree (Tab moves round them only then).
+int OrgMainKeyCommand(EOrgKey key, int modifiers, bool listOrTreeFocused, bool focusInCycle);
+
+// The tab after or before a tab (0 General ... 4 Contacts), wrapping round.
+int OrgNextTab(int tab, bool forward);
+
+struct COrgMainMenuEntry {
+    QString text; // empty with command 0: a separator
+    int command = 0;
+    QString shortcut;
+    bool hidden = false; // "hidden menu" entries are reachable by their keys only
+    QList<COrgMainMenuEntry> submenu;
+};
+// The menu bar: File, Edit, View, Tools, Help.
+const QList<COrgMainMenuEntry>& OrgMainMenu();
+// The tray icon's menu.
+const QList<COrgMainMenuEntry>& OrgTrayMenu();
+
+// Texts the main window shows.
+QString OrgAdvisorTabText(int tab);
+QString OrgAdvisorFolderText(const QString& path);
+QString OrgWelcomeText(bool portable);
+// "Nothing selected", or the title (cut to 47 characters and "..." when longer than 50) with
+// " | Modified: " and the modification time.
+QString OrgStatusLineText(bool anySelected, const QString& title, const QString& modified);
+// The item type a new item gets: of the focused list, else of the tab (a task on General).
+int OrgNewItemType(int tab, int focusedListType);
