@@ -149,13 +149,9 @@ void OrgTrace(const QString& thread, const char* sourceFile, int line, const QSt
     WriteLocked(s, FindOrCreate(s, thread), sourceFile, line, message);
 }
 
-void OrgTrace(const QString& text, std::source_location where) {
-    OrgTrace(QString(), where.file_name(), static_cast<int>(where.line()), text, false);
-}
+void OrgTrace(const QString& text, COrgSourceLocation where) { OrgTrace(QString(), where.file, where.line, text, false); }
 
-void OrgDiag(const QString& text, std::source_location where) {
-    OrgTrace(QString(), where.file_name(), static_cast<int>(where.line()), text, false);
-}
+void OrgDiag(const QString& text, COrgSourceLocation where) { OrgTrace(QString(), where.file, where.line, text, false); }
 
 COrgTraceScope::COrgTraceScope(const char* sourceFile, int line, const QString& function,
                                const QString& thread)

@@ -9,9 +9,18 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
-#include <source_location>
 
 inline const QString kOrgMainThreadName = QStringLiteral("MainThread");
+
+// The caller's source position, taken where the call is written (std::source_location is not
+// available with every compiler we build with).
+struct COrgSourceLocation {
+    const char* file = "";
+    int line = 0;
+    static constexpr COrgSourceLocation Current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 // Writes one line. An empty thread name means "MainThread". A verbose line is written only while
 // the verbose switch is on.
@@ -19,11 +28,11 @@ void OrgTrace(const QString& thread, const char* sourceFile, int line, const QSt
               bool verbose = false);
 
 // The short form used all over the program: a main-thread line from the caller's source position.
-void OrgTrace(const QString& text, std::source_location where = std::source_location::current());
+void OrgTrace(const QString& text, COrgSourceLocation where = COrgSourceLocation::Current());
 
 // The light diagnostic channel (folder changes, skipped links, refused renames): a normal line
 // in the same trace, so the log tells the whole story.
-void OrgDiag(const QString& text, std::source_location where = std::source_location::current());
+void OrgDiag(const QString& text, COrgSourceLocation where = COrgSourceLocation::Current());
 
 #define ORG_TRACE(message) OrgTrace(QString(), __FILE__, __LINE__, (message), false)
 #define ORG_TRACE_VERBOSE(message) OrgTrace(QString(), __FILE__, __LINE__, (message), true)

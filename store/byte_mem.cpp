@@ -23,7 +23,8 @@ void COrgByteMem::Reallocate(quint32 capacity) {
     std::unique_ptr<char[]> data;
     if (capacity) {
         data = std::make_unique<char[]>(capacity);
-        std::memcpy(data.get(), m_data.get(), std::min(m_size, capacity));
+        if (m_data)
+            std::memcpy(data.get(), m_data.get(), std::min(m_size, capacity));
     }
     m_data = std::move(data);
     m_capacity = capacity;
