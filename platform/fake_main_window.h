@@ -12,6 +12,8 @@ public:
     int CurrentListType() const override { return m_listType; }
     QStringList CurrentSelection() const override { return m_selection; }
     void OpenItemEditor(const QString& guid) override { m_openedEditors << guid; }
+    void ShowItemProperties(const QString& guid) override { m_properties << guid; }
+    void GoToFolder(const QString& path) override { m_folder = path; }
     void LocateItem(const QString& guid) override { m_located << guid; }
     QString CurrentItemGuid() const override { return m_currentItem; }
     qint64 VisibleViews() const override { return m_visibleViews; }
@@ -28,6 +30,7 @@ public:
     int m_contentRefreshes = 0;
     int m_treeRefreshes = 0;
     QStringList m_openedEditors;
+    QStringList m_properties;
     QStringList m_located;
     QStringList m_statusLines;
     QStringList m_advisorTexts;

@@ -18,6 +18,9 @@ public:
     // GUIDs of the selected items of the current list, in list order.
     virtual QStringList CurrentSelection() const = 0;
     virtual void OpenItemEditor(const QString& guid) = 0;
+    virtual void ShowItemProperties(const QString& guid) = 0;
+    // Selects a folder in the tree (after a rename or move).
+    virtual void GoToFolder(const QString& path) = 0;
     virtual void LocateItem(const QString& guid) = 0;
     // GUID of the item the lists show as current, empty when none.
     virtual QString CurrentItemGuid() const = 0;

@@ -71,6 +71,27 @@ void COrgDocument::RemoveItemAt(int index) {
     m_guidIndexValid = false;
 }
 
+void COrgDocument::RemoveItemsAt(std::vector<int> indexes) {
+    std::lock_guard guard(m_lock);
+    std::vector<char> doomed(m_items.size(), 0);
+    for (int index : indexes) {
+        if (index < 0 || index >= GetItemCount())
+            throw std::invalid_argument("COrgDocument item index out of range");
+        doomed[static_cast<size_t>(index)] = 1;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (doomed[i])
+            continue;
+        if (kept != i)
+            m_items[kept] = std::move(m_items[i]);
+        m_items[kept].SetIndex(static_cast<int>(kept));
+        ++kept;
+    }
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(kept), m_items.end());
+    m_guidIndexValid = false;
+}
+
 void COrgDocument::RefreshIndexes() {
     for (int i = 0; i < GetItemCount(); ++i)
         m_items[static_cast<size_t>(i)].SetIndex(i);

@@ -47,6 +47,8 @@ public:
     // Appends a copy of item and returns the stored one (its index set).
     COrgItem& AddItem(const COrgItem& item);
     void RemoveItemAt(int index);
+    // Removes many items in one pass (indexes in any order, duplicates ignored).
+    void RemoveItemsAt(std::vector<int> indexes);
     // The item with that GUID (letter case ignored), or null with outIndex -1.
     COrgItem* FindItemByGuid(const QString& guid, int* outIndex = nullptr);
     // Call after changing the GUID of a stored item (GUIDs normally never change).

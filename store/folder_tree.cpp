@@ -45,6 +45,8 @@ COrgFolder* COrgFolderTree::FindChild(const COrgFolder* folder, const QString& t
 }
 
 COrgFolder* COrgFolderTree::FindByGuid(const QString& guid) const {
+    if (guid.isEmpty())
+        return nullptr; // a root read from an old file may have no GUID; nothing names it
     COrgFolder* found = nullptr;
     Walk([&](COrgFolder* folder) {
         if (folder->GetGuid() == guid) {

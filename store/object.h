@@ -21,6 +21,8 @@ public:
     virtual ~COrgObject() = default;
     COrgObject(const COrgObject&) = default;
     COrgObject& operator=(const COrgObject&) = default;
+    COrgObject(COrgObject&&) noexcept = default;
+    COrgObject& operator=(COrgObject&&) noexcept = default;
 
     int GetKind() const { return m_kind; }
 

@@ -28,7 +28,8 @@ const COrgVar& COrgVarSet::GetAt(int index) const {
 
 int COrgVarSet::FindIndex(const QString& name, int start) const {
     for (int i = qMax(start, 0); i < GetCount(); ++i)
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+        // Qt folds case one code unit at a time, so names of other lengths never match.
+        if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

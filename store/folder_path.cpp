@@ -1,0 +1,32 @@
+#include "store/folder_path.h"
+
+bool OrgFolderPathsEqual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool OrgFolderPathIsAtOrBelow(const QString& path, const QString& folder) {
+    if (OrgFolderPathsEqual(path, folder))
+        return true;
+    if (folder == QLatin1String("\\"))
+        return path.startsWith(QLatin1Char('\\'));
+    return path.size() > folder.size() && path[folder.size()] == QLatin1Char('\\') &&
+           path.startsWith(folder, Qt::CaseInsensitive);
+}
+
+QString OrgFolderPathParent(const QString& path) {
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? QString() : path.left(cut);
+}
+
+QString OrgFolderPathTitle(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1); }
+
+QString OrgNormalizeFolderPath(const QString& path) {
+    QString normal = path;
+    normal.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (normal.size() > 1 && normal.endsWith(QLatin1Char('\\')))
+        normal.chop(1);
+    return normal;
+}
+
+QString OrgFolderPathChild(const QString& parent, const QString& title) {
+    return (parent == QLatin1String("\\") || parent.isEmpty() ? QStringLiteral("\\") : parent + QLatin1Char('\\')) +
+           title;
+}
