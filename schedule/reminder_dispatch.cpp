@@ -1,0 +1,166 @@
+#include "schedule/reminder_dispatch.h"
+
+#include "schedule/date_math.h"
+#include "schedule/reminders.h"
+#include "store/document.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+// The spec of the close loop: a window that fails to go away must not hang the exit.
+constexpr int kMaxCloseRequests = 1000;
+
+COrgReminderWindowHost* g_windowHost = nullptr;
+COrgGroupedReminderHost* g_groupedHost = nullptr;
+
+std::mutex g_groupingLock;
+std::optional<bool> g_grouping;
+
+std::recursive_mutex g_registryLock;
+std::vector<std::pair<QString, COrgReminderWindow*>> g_registry;
+
+std::vector<std::pair<QString, COrgReminderWindow*>>::iterator FindByGuid(const QString& guid) {
+    for (auto it = g_registry.begin(); it != g_registry.end(); ++it)
+        if (it->first.compare(guid, Qt::CaseInsensitive) == 0)
+            return it;
+    return g_registry.end();
+}
+} // namespace
+
+void OrgSetReminderWindowHost(COrgReminderWindowHost* host) {
+    g_windowHost = host;
+}
+
+void OrgSetGroupedReminderHost(COrgGroupedReminderHost* host) {
+    g_groupedHost = host;
+}
+
+bool OrgIsReminderGroupingOn() {
+    std::lock_guard guard(g_groupingLock);
+    if (!g_grouping)
+        g_grouping = OrgGetOptions().GetBool(kOrgOptGroupReminders);
+    return *g_grouping;
+}
+
+void OrgResetReminderGroupingForTests() {
+    std::lock_guard guard(g_groupingLock);
+    g_grouping.reset();
+}
+
+void OrgCheckReminders(const QString& reason, COrgDocument* doc) {
+    if (reason == kOrgReminderOpened || reason == kOrgReminderClosing)
+        OrgClearReminderDismissals();
+    OrgSingleReminderDispatch(reason, doc);
+    OrgGroupedReminderDispatch(reason);
+}
+
+void OrgSingleReminderDispatch(const QString& reason, COrgDocument* docArg) {
+    if (OrgIsReminderGroupingOn())
+        return;
+    std::lock_guard registryGuard(g_registryLock);
+    if (reason == kOrgReminderTimer) {
+        if (!g_windowHost)
+            return;
+        COrgDocument* doc = OrgDocOrCurrent(docArg);
+        // The due items are pointers into the document: keep it locked while windows are made.
+        std::lock_guard docGuard(doc->Lock());
+        std::vector<COrgItem*> due;
+        OrgCollectDueReminders(OrgNowWholeSeconds(), due, doc);
+        for (COrgItem* task : due) {
+            if (OrgFindReminderWindow(task->GetGuid()))
+                continue;
+            std::optional<SOrgRect> previous;
+            if (COrgReminderWindow* last = OrgLastReminderWindow())
+                previous = last->WindowRect();
+            if (COrgReminderWindow* window = g_windowHost->CreateReminderWindow(*task, previous))
+                OrgRegisterReminderWindow(task->GetGuid(), window);
+        }
+    } else if (reason == kOrgReminderClosing) {
+        for (int i = 0; i < kMaxCloseRequests && !g_registry.empty(); ++i)
+            g_registry.front().second->CloseWindow();
+    } else if (reason == kOrgReminderMinimize) {
+        // A copy: minimizing must not depend on the list staying as it is.
+        const auto windows = g_registry;
+        for (const auto& entry : windows)
+            entry.second->MinimizeWindow();
+    }
+}
+
+void OrgGroupedReminderDispatch(const QString& reason) {
+    if (!OrgIsReminderGroupingOn() || !g_groupedHost)
+        return;
+    if (reason == kOrgReminderOpened)
+        g_groupedHost->EnsureGroupedWindow();
+    else if (reason == kOrgReminderClosing)
+        g_groupedHost->ClearGroupedList();
+}
+
+std::recursive_mutex& OrgReminderRegistryLock() {
+    return g_registryLock;
+}
+
+COrgReminderWindow* OrgFindReminderWindow(const QString& guid) {
+    std::lock_guard guard(g_registryLock);
+    const auto it = FindByGuid(guid);
+    return it == g_registry.end() ? nullptr : it->second;
+}
+
+bool OrgRegisterReminderWindow(const QString& guid, COrgReminderWindow* window) {
+    std::lock_guard guard(g_registryLock);
+    if (!window || FindByGuid(guid) != g_registry.end())
+        return false;
+    g_registry.emplace_back(guid, window);
+    return true;
+}
+
+void OrgUnregisterReminderWindow(COrgReminderWindow* window) {
+    std::lock_guard guard(g_registryLock);
+    for (auto it = g_registry.begin(); it != g_registry.end(); ++it) {
+        if (it->second == window) {
+            g_registry.erase(it);
+            return;
+        }
+    }
+}
+
+QString OrgReminderWindowGuid(const COrgReminderWindow* window) {
+    std::lock_guard guard(g_registryLock);
+    for (const auto& entry : g_registry)
+        if (entry.second == window)
+            return entry.first;
+    return QString();
+}
+
+int OrgReminderWindowCount() {
+    std::lock_guard guard(g_registryLock);
+    return static_cast<int>(g_registry.size());
+}
+
+COrgReminderWindow* OrgLastReminderWindow() {
+    std::lock_guard guard(g_registryLock);
+    return g_registry.empty() ? nullptr : g_registry.back().second;
+}
+
+SOrgRect OrgPlaceReminderWindow(const std::optional<SOrgRect>& previous, const SOrgRect& workArea,
+                                const SOrgRect& window) {
+    const int width = window.Width();
+    const int height = window.Height();
+    int left = window.left;
+    int top = window.top;
+    if (!previous) {
+        left = workArea.right - width - 5;
+        top = workArea.top + 5;
+    } else {
+        const SOrgRect& p = *previous;
+        const bool inside =
+            p.left >= 0 && p.top >= 0 && p.right <= workArea.right && p.bottom <= workArea.bottom;
+        if (inside) {
+            left = p.left - 30;
+            top = p.top + 40;
+            if (top > workArea.bottom - height)
+                top = workArea.top;
+        }
+    }
+    return SOrgRect{left, top, left + width, top + height};
+}

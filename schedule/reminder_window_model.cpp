@@ -1,0 +1,131 @@
+#include "schedule/reminder_window_model.h"
+
+#include "app/date_text.h"
+#include "platform/ui_service.h"
+#include "schedule/date_math.h"
+#include "schedule/reminders.h"
+#include "schedule/repetition.h"
+#include "schedule/time_menu.h"
+#include "store/document.h"
+#include "store/item_commands.h"
+
+#include <QSet>
+#include <vector>
+
+namespace {
+bool IsRepeatingTask(COrgDocument* doc, const QString& guid) {
+    const COrgItem* item = doc->FindItemByGuid(guid);
+    return item && OrgIsRepeating(*item);
+}
+} // namespace
+
+SOrgReminderWindowText OrgReminderWindowText(const COrgItem& task) {
+    SOrgReminderWindowText text;
+    const bool repeating = OrgIsRepeating(task);
+    const int priority = task.GetPriority();
+    text.caption = task.GetTitle();
+    text.priorityLabel = priority <= 33   ? QStringLiteral("low priority")
+                         : priority <= 66 ? QStringLiteral("normal priority")
+                                          : QStringLiteral("high priority");
+    if (repeating)
+        text.priorityLabel += QStringLiteral(", ") + QStringLiteral("recurring task");
+    text.highPriority = priority >= 67;
+    text.postponeEnabled = !repeating;
+    text.dontRemindTooltip = repeating
+                                 ? QStringLiteral("Disables reminder for this recurrence only")
+                                 : QStringLiteral("Disables reminder, but doesn't remove the item itself");
+    COrgDateFields start;
+    if (task.GetTaskStart().GetFields(start)) {
+        const bool midnight = start.hour == 0 && start.minute == 0 && start.second == 0;
+        text.startText = OrgFormatDateTimePattern(task.GetTaskStart(),
+                                                  midnight ? QStringLiteral("%x") : QStringLiteral("%x %X"));
+    }
+    return text;
+}
+
+bool OrgReminderEdit(const QString& guid, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    {
+        std::lock_guard guard(doc->Lock());
+        if (!doc->FindItemByGuid(guid))
+            return false;
+        OrgRemindIn15Minutes(guid, doc);
+    }
+    OrgItemsCommand({guid}, OrgCmdOpen, 0, doc);
+    return true;
+}
+
+SOrgGroupedButtons OrgGroupedReminderButtons(const QStringList& selected, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    std::lock_guard guard(doc->Lock());
+    SOrgGroupedButtons buttons;
+    bool anyRepeating = false;
+    for (const QString& guid : selected)
+        anyRepeating = anyRepeating || IsRepeatingTask(doc, guid);
+    buttons.remindIn15 = !selected.isEmpty() && !anyRepeating;
+    buttons.dontRemind = !selected.isEmpty();
+    buttons.edit = selected.size() == 1;
+    return buttons;
+}
+
+SOrgGroupedRefresh OrgRefreshGroupedReminders(const QStringList& listed, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    SOrgGroupedRefresh refresh;
+    QSet<QString> known;
+    for (const QString& guid : listed)
+        known.insert(guid.toUpper());
+    {
+        std::lock_guard guard(doc->Lock());
+        std::vector<COrgItem*> due;
+        OrgCollectDueReminders(OrgNowWholeSeconds(), due, doc);
+        for (const COrgItem* task : due) {
+            refresh.due << task->GetGuid();
+            refresh.anyNew = refresh.anyNew || !known.contains(task->GetGuid().toUpper());
+        }
+    }
+    refresh.visible = !refresh.due.isEmpty();
+    refresh.caption = QStringLiteral("Reminders [%1]").arg(refresh.due.size());
+    return refresh;
+}
+
+int OrgGroupedRemindIn15Minutes(const QStringList& selected, COrgDocument* doc) {
+    int postponed = 0;
+    for (const QString& guid : selected)
+        postponed += OrgRemindIn15Minutes(guid, doc) ? 1 : 0;
+    if (postponed == 0)
+        OrgUi().Beep();
+    return postponed;
+}
+
+int OrgGroupedRemindAt(const QStringList& selected, QObject* parent, COrgDocument* docArg) {
+    if (selected.isEmpty()) {
+        OrgUi().Beep();
+        return 0;
+    }
+    COrgDateTime chosen;
+    if (OrgShowTimeMenu(parent, nullptr, chosen) < 0)
+        return 0;
+    int postponed = 0;
+    for (const QString& guid : selected)
+        postponed += OrgPostponeReminder(guid, chosen, docArg) ? 1 : 0;
+    return postponed;
+}
+
+int OrgGroupedDontRemindAgain(const QStringList& selected, COrgDocument* doc) {
+    if (selected.isEmpty()) {
+        OrgUi().Beep();
+        return 0;
+    }
+    int changed = 0;
+    for (const QString& guid : selected)
+        changed += OrgDontRemindAgain(guid, doc) ? 1 : 0;
+    return changed;
+}
+
+bool OrgGroupedEdit(const QStringList& selected, COrgDocument* doc) {
+    if (selected.isEmpty() || !OrgReminderEdit(selected.first(), doc)) {
+        OrgUi().Beep();
+        return false;
+    }
+    return true;
+}
