@@ -1,0 +1,248 @@
+#include "platform/fake_main_window.h"
+#include "store/document.h"
+#include "views/list_columns_default.h"
+#include "views/list_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <mutex>
+
+namespace {
+COrgItem Item(int type, const QString& title, const QStringList& folders = {QStringLiteral("\\")}) {
+    COrgItem item;
+    item.CreateGuid();
+    item.SetType(type);
+    item.SetTitle(title);
+    item.SetFolders(folders);
+    return item;
+}
+
+QStringList Titles(const COrgItemListRows& rows, COrgDocument& doc) {
+    QStringList titles;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const COrgItem* item = rows.ItemAt(row, &doc);
+        titles << (item ? item->GetTitle() : QStringLiteral("<gone>"));
+    }
+    return titles;
+}
+
+void Refill(COrgItemListRows& rows, COrgDocument& doc, const QString& folder = QStringLiteral("\\")) {
+    std::lock_guard<std::recursive_mutex> lock(doc.Lock());
+    rows.Refill(OrgListCollectItems(&doc, folder, rows.ListType()));
+}
+
+class ListRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* title : {"Cherry", "apple", "Banana", "date"})
+            doc.AddItem(Item(OrgItemNote, QString::fromLatin1(title)));
+        doc.AddItem(Item(OrgItemTask, QStringLiteral("a task")));
+        rows.SetColumns(OrgListDefaultColumns(OrgItemNote)); // Title, Folders, Created, Modified
+    }
+
+    QString GuidOf(const QString& title) {
+        for (int i = 0; i < doc.GetItemCount(); ++i) {
+            if (doc.GetItemAt(i).GetTitle() == title)
+                return doc.GetItemAt(i).GetGuid();
+        }
+        return QString();
+    }
+
+    COrgDocument doc;
+    COrgItemListRows rows{OrgItemNote};
+};
+} // namespace
+
+TEST_F(ListRowsTest, RefillListsTheTypeInStoreOrderUntilAColumnIsClicked) {
+    Refill(rows, doc);
+    EXPECT_EQ(Titles(rows, doc), QStringList({"Cherry", "apple", "Banana", "date"}));
+    EXPECT_FALSE(rows.IsSorted());
+
+    // Column 0 is the title here, yet it always means "original order".
+    EXPECT_TRUE(rows.ColumnClick(0).accepted);
+    Refill(rows, doc);
+    EXPECT_EQ(Titles(rows, doc), QStringList({"Cherry", "apple", "Banana", "date"}));
+
+    rows.SetSort(QStringLiteral("ORG_TITLE"), true);
+    Refill(rows, doc);
+    EXPECT_TRUE(rows.IsSorted());
+    EXPECT_EQ(Titles(rows, doc), QStringList({"apple", "Banana", "Cherry", "date"}));
+
+    // A sort variable that no column shows leaves the original order.
+    rows.SetSort(QStringLiteral("org_keywords"), true);
+    Refill(rows, doc);
+    EXPECT_FALSE(rows.IsSorted());
+    EXPECT_EQ(Titles(rows, doc).first(), QStringLiteral("Cherry"));
+}
+
+TEST_F(ListRowsTest, ColumnClicksFollowTheDirectionRules) {
+    COrgItemListRows list(OrgItemToDo);
+    list.SetColumns(OrgListDefaultColumns(OrgItemToDo)); // Completion, Priority, Title, ...
+    EXPECT_TRUE(list.Ascending());
+
+    struct Step {
+        int column;
+        const char* variable;
+        bool ascending;
+    } steps[] = {
+        {2, "org_title", true},    // a new column keeps the direction
+        {2, "org_title", false},   // the same column again turns it round
+        {3, "org_folders", false}, // another column keeps it
+        {0, "", false},            // column 0: original order, the direction kept
+        {0, "", true},             // a second click on it turns the direction round
+        {1, "org_priority", true}, // the next column keeps that
+    };
+    for (const Step& step : steps) {
+        const SOrgColumnClickResult result = list.ColumnClick(step.column);
+        EXPECT_TRUE(result.accepted);
+        EXPECT_EQ(list.SortVariable(), QString::fromLatin1(step.variable)) << "column " << step.column;
+        EXPECT_EQ(list.Ascending(), step.ascending) << "column " << step.column;
+    }
+
+    // Outside the columns nothing happens.
+    for (int column : {-1, 7, 100}) {
+        const SOrgColumnClickResult result = list.ColumnClick(column);
+        EXPECT_FALSE(result.accepted);
+        EXPECT_TRUE(result.notice.isEmpty());
+    }
+    EXPECT_EQ(list.SortVariable(), QStringLiteral("org_priority"));
+    EXPECT_TRUE(list.Ascending());
+}
+
+TEST_F(ListRowsTest, ColumnZeroWritesTheNoticeOfItsList) {
+    struct Case {
+        int listType;
+        QString notice;
+    } cases[] = {{OrgItemTask, kOrgListUnsortedNotice},
+                 {OrgItemToDo, kOrgToDoListUnsortedNotice},
+                 {OrgItemNote, kOrgListUnsortedNotice},
+                 {OrgItemContact, kOrgListUnsortedNotice},
+                 {OrgItemUndefined, QString()}};
+    for (const Case& c : cases) {
+        COrgItemListRows list(c.listType);
+        list.SetColumns(c.listType ? OrgListDefaultColumns(c.listType) : OrgAnyItemListColumns());
+        EXPECT_EQ(list.ColumnClick(0).notice, c.notice) << "list " << c.listType;
+        EXPECT_TRUE(list.ColumnClick(1).notice.isEmpty());
+    }
+    EXPECT_EQ(kOrgToDoListUnsortedNotice,
+              QStringLiteral("Now the items are unsorted. If you wanted to sort by 'completion' click the "
+                             "'completion' column instead."));
+
+    COrgFakeMainWindow window;
+    OrgSetMainWindow(&window);
+    OrgListPostNotice(kOrgListUnsortedNotice);
+    OrgListPostNotice(QString());
+    OrgSetMainWindow(nullptr);
+    EXPECT_EQ(window.m_advisorTexts, QStringList({kOrgListUnsortedNotice}));
+}
+
+TEST_F(ListRowsTest, SelectionAndFocusFollowTheItemsAcrossARefill) {
+    Refill(rows, doc); // Cherry, apple, Banana, date
+    const SOrgListViewState state = rows.SaveState({1, 3}, 3, 2, 40);
+    EXPECT_EQ(state.selectedGuids, QStringList({GuidOf("apple"), GuidOf("date")}));
+
+    // The list is sorted now, and "apple" has gone from the store.
+    doc.RemoveItemAt(doc.FindItemByGuid(GuidOf("apple"))->GetIndex());
+    doc.AddItem(Item(OrgItemNote, QStringLiteral("0 first")));
+    rows.SetSort(QStringLiteral("org_title"), false);
+    Refill(rows, doc);
+    ASSERT_EQ(Titles(rows, doc), QStringList({"date", "Cherry", "Banana", "0 first"}));
+
+    const SOrgListRestore restore = rows.RestoreState(state);
+    EXPECT_EQ(restore.selectedRows, std::vector<int>({0}));
+    EXPECT_EQ(restore.focusedRow, 0);
+    EXPECT_EQ(restore.topRow, 2); // the view stays where it was
+    EXPECT_EQ(restore.horizontalScroll, 40);
+
+    // A top row beyond the new end is held to the last row.
+    SOrgListViewState far = state;
+    far.topRow = 50;
+    EXPECT_EQ(rows.RestoreState(far).topRow, 3);
+    // GUIDs match without regard to letter case, as the store's do.
+    EXPECT_EQ(rows.RowOf(GuidOf("Banana").toLower()), 2);
+    EXPECT_EQ(rows.RowOf(QStringLiteral("{nope}")), -1);
+}
+
+TEST_F(ListRowsTest, ARowWhoseItemHasGoneDrawsNothingButTheToDoWarning) {
+    Refill(rows, doc);
+    const QString gone = rows.GuidAt(0);
+    doc.RemoveItemAt(doc.FindItemByGuid(gone)->GetIndex());
+    EXPECT_EQ(rows.ItemAt(0, &doc), nullptr);
+    EXPECT_TRUE(rows.Cell(0, 0, {}, &doc).text.isEmpty());
+    EXPECT_TRUE(rows.DetailText(0, &doc).isEmpty());
+    EXPECT_TRUE(rows.InvalidRowText().isEmpty());
+    EXPECT_EQ(COrgItemListRows(OrgItemToDo).InvalidRowText(), QStringLiteral("error, item invalid"));
+    EXPECT_EQ(rows.Cell(1, 0, {}, &doc).text, QStringLiteral("apple"));
+}
+
+TEST_F(ListRowsTest, ItemsOfTheFolderAndItsSubfoldersPassingTheFilter) {
+    COrgDocument d;
+    d.AddItem(Item(OrgItemNote, QStringLiteral("work"), {QStringLiteral("\\Work")}));
+    d.AddItem(
+        Item(OrgItemNote, QStringLiteral("deep"), {QStringLiteral("\\Home"), QStringLiteral("\\work\\A")}));
+    d.AddItem(Item(OrgItemNote, QStringLiteral("workshop"), {QStringLiteral("\\Workshop")}));
+    d.AddItem(Item(OrgItemTask, QStringLiteral("task"), {QStringLiteral("\\Work")}));
+    d.AddItem(Item(OrgItemNote, QStringLiteral("hidden"), {QStringLiteral("\\Work")}));
+    const auto titles = [](const std::vector<const COrgItem*>& items) {
+        QStringList out;
+        for (const COrgItem* item : items)
+            out << item->GetTitle();
+        return out;
+    };
+    EXPECT_EQ(titles(OrgListCollectItems(&d, QStringLiteral("\\Work"), OrgItemNote)),
+              QStringList({"work", "deep", "hidden"}));
+    EXPECT_EQ(titles(OrgListCollectItems(&d, QStringLiteral("\\Work"), OrgItemNote,
+                                         [](const COrgItem& item) { return item.GetTitle() != "hidden"; })),
+              QStringList({"work", "deep"}));
+    EXPECT_EQ(titles(OrgListCollectItems(&d, QStringLiteral("\\"), 0)).size(), 5);
+}
+
+TEST_F(ListRowsTest, WidthsOutsideTheShownRangeBecomeAHundred) {
+    COrgItemListRows list(OrgItemNote);
+    list.SetColumns({COrgColumnDef("a", "", 3000), COrgColumnDef("b", "", -5), COrgColumnDef("c", "", -1),
+                     COrgColumnDef("d", "", 0), COrgColumnDef("e", "", 2000), COrgColumnDef("f", "", 2001)});
+    const int expected[] = {100, 100, 100, 0, 2000, 100};
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        EXPECT_EQ(list.ColumnWidth(column), expected[column]) << "column " << column;
+}
+
+TEST(ListRowsSpeed, AHundredThousandRowsRefillAndSortQuickly) {
+    COrgDocument doc;
+    for (qint64 i = 0; i < 100000; ++i) {
+        COrgItem item = Item(OrgItemToDo, QStringLiteral("to do %1").arg(i * 7919 % 100000));
+        item.Vars().SetString(QStringLiteral("size"), QString::number(i * 104729 % 1000 / 10.0));
+        doc.AddItem(item);
+    }
+    COrgItemListRows rows(OrgItemToDo);
+    COrgColumnList columns = OrgListDefaultColumns(OrgItemToDo);
+    columns.push_back(COrgColumnDef(QStringLiteral("size"), QString(), 80, true));
+    rows.SetColumns(columns);
+
+    std::vector<int> selected;
+    for (int row = 0; row < 100000; row += 1000)
+        selected.push_back(row);
+    Refill(rows, doc);
+    const SOrgListViewState state = rows.SaveState(selected, 500, 500);
+
+    QElapsedTimer timer;
+    timer.start();
+    Refill(rows, doc);
+    const qint64 unsortedMs = timer.restart();
+    for (const char* variable : {"org_title", "size", "org_priority"}) {
+        rows.SetSort(QString::fromLatin1(variable), true);
+        Refill(rows, doc);
+    }
+    const qint64 sortedMs = timer.restart();
+    const SOrgListRestore restore = rows.RestoreState(state);
+    const qint64 restoreMs = timer.elapsed();
+    EXPECT_EQ(rows.RowCount(), 100000);
+    EXPECT_EQ(restore.selectedRows.size(), selected.size());
+    std::printf("refill 100000 rows: %lld ms unsorted, %lld ms for three sorted, %lld ms restore\n",
+                static_cast<long long>(unsortedMs), static_cast<long long>(sortedMs),
+                static_cast<long long>(restoreMs));
+    // Generous bounds that only a walk over all rows per row would break.
+    EXPECT_LT(unsortedMs, 1000);
+    EXPECT_LT(sortedMs, 6000);
+    EXPECT_LT(restoreMs, 1000);
+}

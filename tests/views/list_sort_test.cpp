@@ -1,0 +1,231 @@
+#include "store/item.h"
+#include "views/item_compare.h"
+#include "views/shell_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+const QString kSize = QStringLiteral("size");
+
+COrgItem Item(int type, const QString& title) {
+    COrgItem item;
+    item.CreateGuid();
+    item.SetType(type);
+    item.SetTitle(title);
+    return item;
+}
+
+COrgItem WithText(const QString& title, const QString& size) {
+    COrgItem item = Item(OrgItemNote, title);
+    item.Vars().SetString(kSize, size);
+    return item;
+}
+
+COrgItem WithVar(const QString& title, const COrgVar& value) {
+    COrgItem item = Item(OrgItemNote, title);
+    item.Vars().Set(kSize, value);
+    return item;
+}
+
+COrgItem ToDo(const QString& title, double end, bool deadline) {
+    COrgItem item = Item(OrgItemToDo, title);
+    item.SetTaskEnd(COrgDateTime(end));
+    item.SetFlag(kOrgFlagDeadline, deadline);
+    return item;
+}
+
+QStringList Titles(const std::vector<const COrgItem*>& items) {
+    QStringList titles;
+    for (const COrgItem* item : items)
+        titles << (item ? item->GetTitle() : QStringLiteral("<gone>"));
+    return titles;
+}
+
+std::vector<const COrgItem*> Pointers(const std::vector<COrgItem>& items) {
+    std::vector<const COrgItem*> pointers;
+    for (const COrgItem& item : items)
+        pointers.push_back(&item);
+    return pointers;
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+} // namespace
+
+TEST(ListSort, ShellSortOrdersLikeTheStandardSortForEverySize) {
+    std::mt19937 random(7);
+    for (int size : {0, 1, 2, 3, 4, 5, 13, 14, 40, 41, 121, 1000}) {
+        std::vector<int> values(size);
+        for (int& value : values)
+            value = static_cast<int>(random() % 50);
+        std::vector<int> expected = values;
+        std::sort(expected.begin(), expected.end());
+        OrgShellSort(values, [](int a, int b) { return a - b; });
+        EXPECT_EQ(values, expected) << "size " << size;
+    }
+}
+
+TEST(ListSort, ShellSortSurvivesAComparisonThatIsNoOrder) {
+    // Mixed-type user data need not compare consistently; the sort must still end, stay in
+    // bounds and keep every element.
+    std::mt19937 random(11);
+    std::vector<int> values(5000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<int>(i);
+    OrgShellSort(values, [&](int, int) { return static_cast<int>(random() % 3) - 1; });
+    std::sort(values.begin(), values.end());
+    for (size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i], static_cast<int>(i));
+}
+
+TEST(ListSort, NumericTextsCompareAsNumbersOnlyWhenBothStartWithANumber) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"10", "9.5", 1},
+        {"9.5", "10", -1},
+        {"100", "10", 1},
+        {"10", "10.0", 0},
+        {"a10", "9", 1},   // a letter first: compared as texts ('a' after '9')
+        {"10 kg", "9", 1}, // the number at the start counts
+        {"  50", "6", 1},  // leading blanks are no letter
+        {"1e3", "999", 1},
+        {"-3", "2", -1},
+        {".5", "0.4", 1},
+        {".", "1", -1},          // no digits: compared as texts
+        {"", "5", -1},           // empty texts never count as numbers
+        {"apple", "Banana", -1}, // letter case is ignored first
+        {"b", "B", 1},           // and decides ties
+        {"same", "same", 0},
+        {"a long common start, then x", "a long common start, then y", -1},
+        {"A LONG COMMON START", "a long common start", -1}, // ties on case are settled exactly
+        {"twelve chars", "twelve chars!", -1},
+    };
+    for (const Case& c : cases) {
+        const COrgItem a = WithText(QStringLiteral("A"), QString::fromUtf8(c.a));
+        const COrgItem b = WithText(QStringLiteral("B"), QString::fromUtf8(c.b));
+        EXPECT_EQ(Sign(OrgCompareItems(a, b, kSize, true)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(OrgCompareItems(a, b, kSize, false)), -c.expected) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(ListSort, UserColumnOfNumbersAndWordsSortsNumbersNumerically) {
+    const std::vector<COrgItem> items = {WithText(QStringLiteral("a10"), QStringLiteral("a10")),
+                                         WithText(QStringLiteral("100"), QStringLiteral("100")),
+                                         WithText(QStringLiteral("9.5"), QStringLiteral("9.5")),
+                                         WithText(QStringLiteral("10"), QStringLiteral("10"))};
+    std::vector<const COrgItem*> sorted = Pointers(items);
+    OrgSortItems(sorted, kSize, true);
+    EXPECT_EQ(Titles(sorted), QStringList({"9.5", "10", "100", "a10"}));
+    OrgSortItems(sorted, kSize, false);
+    EXPECT_EQ(Titles(sorted), QStringList({"a10", "100", "10", "9.5"}));
+}
+
+TEST(ListSort, ItemsWithoutTheVariableComeFirstAscendingAndLastDescending) {
+    const std::vector<COrgItem> items = {
+        WithText(QStringLiteral("b"), QStringLiteral("2")), Item(OrgItemNote, QStringLiteral("none1")),
+        WithText(QStringLiteral("a"), QStringLiteral("1")), WithText(QStringLiteral("empty"), QString()),
+        Item(OrgItemNote, QStringLiteral("none2"))};
+    std::vector<const COrgItem*> sorted = Pointers(items);
+    OrgSortItems(sorted, kSize, true);
+    QStringList titles = Titles(sorted);
+    // An empty text is a value, not a missing one.
+    EXPECT_EQ(titles.mid(2), QStringList({"empty", "a", "b"}));
+    EXPECT_TRUE(titles.mid(0, 2).contains("none1") && titles.mid(0, 2).contains("none2"));
+
+    OrgSortItems(sorted, kSize, false);
+    titles = Titles(sorted);
+    EXPECT_EQ(titles.mid(0, 3), QStringList({"b", "a", "empty"}));
+    EXPECT_TRUE(titles.mid(3).contains("none1") && titles.mid(3).contains("none2"));
+}
+
+TEST(ListSort, DeadlineFlagDecidesBeforeTheDateForToDos) {
+    const QString end = QStringLiteral("org_taskend");
+    const std::vector<COrgItem> items = {
+        ToDo(QStringLiteral("none early"), 100.0, false), ToDo(QStringLiteral("late"), 46000.0, true),
+        ToDo(QStringLiteral("none late"), 50000.0, false), ToDo(QStringLiteral("early"), 45000.0, true)};
+    std::vector<const COrgItem*> sorted = Pointers(items);
+    OrgSortItems(sorted, end, true);
+    QStringList titles = Titles(sorted);
+    EXPECT_EQ(titles.mid(0, 2), QStringList({"early", "late"}));
+    EXPECT_EQ(titles.mid(2), QStringList({"none early", "none late"}));
+
+    OrgSortItems(sorted, end, false);
+    titles = Titles(sorted);
+    EXPECT_EQ(titles.mid(0, 2), QStringList({"none late", "none early"}));
+    EXPECT_EQ(titles.mid(2), QStringList({"late", "early"}));
+
+    // The flag only counts for the deadline variable.
+    const QString start = QStringLiteral("org_taskstart");
+    EXPECT_EQ(OrgCompareItems(items[0], items[1], start, true), 0);
+}
+
+TEST(ListSort, DeadlineRuleAnswersTheSameWhicheverItemComesFirst) {
+    const COrgItem todo = ToDo(QStringLiteral("todo"), 50000.0, true);
+    COrgItem task = Item(OrgItemTask, QStringLiteral("task"));
+    task.SetTaskEnd(COrgDateTime(40000.0));
+    const QString end = QStringLiteral("org_taskend");
+    const int forward = OrgCompareItems(todo, task, end, true);
+    const int backward = OrgCompareItems(task, todo, end, true);
+    EXPECT_LT(forward, 0);
+    EXPECT_EQ(Sign(backward), -Sign(forward));
+}
+
+TEST(ListSort, ValuesOfOtherTypesAreConvertedToTheFirstOnesType) {
+    struct Case {
+        COrgVar a;
+        COrgVar b;
+        int expected;
+        const char* what;
+    };
+    COrgVar bytes;
+    bytes.SetType(OrgVarByteMem, true);
+    COrgVar flag;
+    flag.SetBool(true);
+    const Case cases[] = {
+        {COrgVar(qint64(5)), COrgVar(QStringLiteral("10")), -1, "int against numeric text"},
+        {COrgVar(QStringLiteral("10")), COrgVar(qint64(5)), 1, "numeric text against int"},
+        {COrgVar(2.5), COrgVar(qint64(2)), 1, "double against int"},
+        {COrgVar(2.0), COrgVar(QStringLiteral("abc")), 1, "unreadable text reads as 0"},
+        {COrgVar(QStringLiteral("abc")), COrgVar(2.0), 1, "number as text against a word"},
+        {flag, COrgVar(qint64(0)), 1, "boolean against int"},
+        {bytes, COrgVar(QStringLiteral("x")), 0, "byte blocks have no order"},
+        {COrgVar(QStringLiteral("x")), bytes, 0, "a byte block cannot become text"},
+        {COrgVar(45000.5), COrgVar(45000.25), 1, "dates by value"},
+    };
+    for (const Case& c : cases) {
+        const COrgItem a = WithVar(QStringLiteral("A"), c.a);
+        const COrgItem b = WithVar(QStringLiteral("B"), c.b);
+        EXPECT_EQ(Sign(OrgCompareItems(a, b, kSize, true)), c.expected) << c.what;
+    }
+}
+
+TEST(ListSort, StandardVariablesSortByTheirValues) {
+    std::vector<COrgItem> items;
+    for (int priority : {50, 0, 100, 30}) {
+        items.push_back(Item(OrgItemTask, QString::number(priority)));
+        items.back().SetPriority(priority);
+    }
+    std::vector<const COrgItem*> sorted = Pointers(items);
+    OrgSortItems(sorted, QStringLiteral("ORG_PRIORITY"), false);
+    EXPECT_EQ(Titles(sorted), QStringList({"100", "50", "30", "0"}));
+}
+
+TEST(ListSort, GoneItemsCompareEqualToEverything) {
+    const COrgItem a = WithText(QStringLiteral("a"), QStringLiteral("1"));
+    EXPECT_EQ(OrgCompareSortKeys(COrgSortKey(), COrgSortKey(a, kSize), true), 0);
+    EXPECT_EQ(OrgCompareSortKeys(COrgSortKey(a, kSize), COrgSortKey(), false), 0);
+
+    const std::vector<COrgItem> items = {WithText(QStringLiteral("b"), QStringLiteral("2")),
+                                         WithText(QStringLiteral("a"), QStringLiteral("1"))};
+    std::vector<const COrgItem*> sorted = {&items[0], nullptr, &items[1]};
+    OrgSortItems(sorted, kSize, true);
+    EXPECT_EQ(sorted.size(), 3u);
+    EXPECT_EQ(std::count(sorted.begin(), sorted.end(), nullptr), 1);
+}

@@ -1,0 +1,205 @@
+#include "views/calendar_boxes.h"
+
+#include "schedule/date_math.h"
+#include "store/item.h"
+
+#include <algorithm>
+#include <cmath>
+
+COrgCalendarRange::COrgCalendarRange(qint64 firstDayNumber, int dayCount) : m_first(firstDayNumber) {
+    dayCount = std::max(dayCount, 0);
+    m_days.reserve(static_cast<size_t>(dayCount));
+    for (int i = 0; i < dayCount; ++i)
+        m_days.emplace_back(OrgDayAt(firstDayNumber + i));
+}
+
+COrgDateTime COrgCalendarRange::Midnight(int index) const {
+    return OrgDayAt(m_first + index);
+}
+
+void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& range,
+                              const std::function<void(const SOrgTaskAppearance&)>& visit) {
+    const int count = range.DayCount();
+    COrgDateFields startFields;
+    // Without calendar fields a start has no day to show on (the occurrence rule says the same).
+    if (count <= 0 || !task.GetTaskStart().GetFields(startFields))
+        return;
+    const qint64 first = range.FirstDay();
+    const qint64 last = first + count - 1;
+    const qint64 startDay = OrgDaysFromCivil(startFields.year, startFields.month, startFields.day);
+    SOrgTaskAppearance appearance;
+
+    if (!OrgIsRepeating(task)) {
+        qint64 endDay = 0;
+        if (OrgDayNumber(task.GetTaskEnd(), endDay) && endDay != startDay) {
+            // The occurrence rule reports such a task on its start day only; the grid shows it on
+            // every day it spans.
+            appearance.multiDay = true;
+            for (qint64 day = std::max(startDay, first); day <= std::min(endDay, last); ++day) {
+                appearance.dayIndex = static_cast<int>(day - first);
+                OrgGetOccurrenceTimes(task, range.Midnight(appearance.dayIndex), true, appearance.start,
+                                      appearance.end);
+                appearance.start = OrgDayAt(day, startFields.hour, startFields.minute, startFields.second);
+                visit(appearance);
+            }
+            return;
+        }
+        // Only the start day can report it; no need to ask the others.
+        if (startDay < first || startDay > last)
+            return;
+        appearance.dayIndex = static_cast<int>(startDay - first);
+        if (!OrgOccursOnDay(task, range.Day(appearance.dayIndex), true))
+            return;
+        OrgGetOccurrenceTimes(task, range.Midnight(appearance.dayIndex), true, appearance.start,
+                              appearance.end);
+        visit(appearance);
+        return;
+    }
+
+    // Nothing occurs before the first occurrence, so the days before the start are skipped.
+    for (qint64 day = std::max(startDay, first); day <= last; ++day) {
+        const int index = static_cast<int>(day - first);
+        if (!OrgOccursOnDay(task, range.Day(index), true))
+            continue;
+        appearance.dayIndex = index;
+        OrgGetOccurrenceTimes(task, range.Midnight(index), true, appearance.start, appearance.end);
+        appearance.occurrenceShiftDays = day - startDay;
+        visit(appearance);
+    }
+}
+
+SOrgCalendarBox OrgMakeCalendarBox(const COrgItem& task, const SOrgTaskAppearance& appearance) {
+    SOrgCalendarBox box;
+    box.guid = task.GetGuid();
+    box.itemIndex = task.GetIndex();
+    box.multiDay = appearance.multiDay;
+    box.subscribed = task.IsSubscribed();
+    box.title = task.GetTitle();
+    box.priority = task.GetPriority();
+    box.completion = task.GetCompletion();
+    box.start = appearance.start;
+    box.end = appearance.end;
+    box.occurrenceShiftDays = appearance.occurrenceShiftDays;
+    return box;
+}
+
+namespace {
+
+// Counts of inserted values at positions 0..n-1 of a sorted coordinate list.
+class CFenwick {
+public:
+    explicit CFenwick(size_t size) : m_tree(size + 1, 0) {}
+    void Add(size_t position) {
+        for (size_t i = position + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    // How many inserted values sit at positions below `end`.
+    int CountBelow(size_t end) const {
+        int sum = 0;
+        for (size_t i = end; i > 0; i -= i & (~i + 1))
+            sum += m_tree[i];
+        return sum;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+void PlaceBox(SOrgCalendarBox& box, int overlapping, int before, int width) {
+    const int n = overlapping + 1;
+    double w = static_cast<double>(width) / n - 3.0;
+    box.rect.left += static_cast<int>(std::trunc(before * w));
+    if (w < 4.0)
+        w = 4.0;
+    box.rect.right = box.rect.left + static_cast<int>(std::trunc(w));
+    // A gap between neighbours, where there is room for it.
+    if (before > 0 && width >= 100)
+        box.rect.left += 4;
+}
+
+// Touching boxes overlap: the bottom of one lies within the other, bounds included.
+bool Overlap(const SOrgRect& a, const SOrgRect& b) {
+    return (b.bottom >= a.top && b.bottom <= a.bottom) || (a.bottom >= b.top && a.bottom <= b.bottom);
+}
+
+void LayoutByPairs(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t last, int width) {
+    std::vector<SOrgRect> rects;
+    for (size_t i = first; i < last; ++i)
+        rects.push_back(boxes[i].rect);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        int overlapping = 0;
+        int before = 0;
+        for (size_t j = 0; j < rects.size(); ++j) {
+            if (j == i || !Overlap(rects[i], rects[j]))
+                continue;
+            ++overlapping;
+            if (j < i)
+                ++before;
+        }
+        PlaceBox(boxes[first + i], overlapping, before, width);
+    }
+}
+
+} // namespace
+
+void OrgCalendarLayoutColumn(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t last, int width) {
+    last = std::min(last, boxes.size());
+    if (first >= last)
+        return;
+    const size_t count = last - first;
+    bool proper = true;
+    for (size_t i = first; i < last && proper; ++i)
+        proper = boxes[i].rect.top <= boxes[i].rect.bottom;
+    // Boxes are never upside down, but the counting below relies on it.
+    if (!proper) {
+        LayoutByPairs(boxes, first, last, width);
+        return;
+    }
+
+    // For boxes with top <= bottom the overlap rule is plain interval intersection: j overlaps i
+    // unless j starts below i's bottom or ends above i's top, and never both. So the counts come
+    // from sorted tops and bottoms instead of comparing every pair: a column can hold thousands
+    // of occurrences of repeating tasks.
+    std::vector<int> tops(count);
+    std::vector<int> bottoms(count);
+    for (size_t i = 0; i < count; ++i) {
+        tops[i] = boxes[first + i].rect.top;
+        bottoms[i] = boxes[first + i].rect.bottom;
+    }
+    std::vector<int> sortedTops = tops;
+    std::vector<int> sortedBottoms = bottoms;
+    std::sort(sortedTops.begin(), sortedTops.end());
+    std::sort(sortedBottoms.begin(), sortedBottoms.end());
+    std::vector<int> coordinates = sortedTops;
+    coordinates.insert(coordinates.end(), sortedBottoms.begin(), sortedBottoms.end());
+    std::sort(coordinates.begin(), coordinates.end());
+    coordinates.erase(std::unique(coordinates.begin(), coordinates.end()), coordinates.end());
+    const auto position = [&](int value) {
+        return static_cast<size_t>(std::lower_bound(coordinates.begin(), coordinates.end(), value) -
+                                   coordinates.begin());
+    };
+
+    CFenwick earlierTops(coordinates.size());
+    CFenwick earlierBottoms(coordinates.size());
+    const int total = static_cast<int>(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int top = tops[i];
+        const int bottom = bottoms[i];
+        const int startingBelow =
+            total - static_cast<int>(std::upper_bound(sortedTops.begin(), sortedTops.end(), bottom) -
+                                     sortedTops.begin());
+        const int endingAbove = static_cast<int>(
+            std::lower_bound(sortedBottoms.begin(), sortedBottoms.end(), top) - sortedBottoms.begin());
+        const int overlapping = total - 1 - startingBelow - endingAbove;
+
+        const int earlier = static_cast<int>(i);
+        // Earlier tops at or below this bottom's position: those up to bottom are not "below".
+        const int earlierStartingBelow = earlier - earlierTops.CountBelow(position(bottom) + 1);
+        const int earlierEndingAbove = earlierBottoms.CountBelow(position(top));
+        const int before = earlier - earlierStartingBelow - earlierEndingAbove;
+
+        earlierTops.Add(position(top));
+        earlierBottoms.Add(position(bottom));
+        PlaceBox(boxes[first + i], overlapping, before, width);
+    }
+}

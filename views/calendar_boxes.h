@@ -1,0 +1,78 @@
+#pragma once
+// The tasks of the calendar views as boxes: on which days of a range a task gets a box and with
+// which times (multi-day tasks, repetitions), the box record the windows draw, and the side-by-side
+// layout of the boxes of one day column. Shared by the day grid, the month grid and the bold days
+// of the month calendar, so they always agree on where a task shows.
+
+#include "app/options.h"
+#include "schedule/repetition.h"
+#include "store/date_time.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class COrgItem;
+
+// One task on one day of a view.
+struct SOrgCalendarBox {
+    QString guid;       // the task; looked up again whenever it is used
+    int itemIndex = -1; // its position in the item array when the box was made (a hint only)
+    // Grid coordinates: the day grid measures x from the content's left edge and y from
+    // midnight (before scrolling); the month grid uses client coordinates.
+    SOrgRect rect;
+    int column = 0; // day column, 1 based, in the day grid; day cell, 0 based, in the month grid
+    bool multiDay = false;
+    bool subscribed = false;
+    QString title;
+    int priority = 0;
+    int completion = 0;
+    // The times as shown on the box's day.
+    COrgDateTime start;
+    COrgDateTime end;
+    // Days from the stored start to the start of this occurrence; not 0 only for the later
+    // occurrences of a repeating task. A resize of such an occurrence is taken back to the
+    // stored times by this many days.
+    qint64 occurrenceShiftDays = 0;
+};
+
+// A task's appearance on one day of a range.
+struct SOrgTaskAppearance {
+    int dayIndex = 0;      // 0 for the first day of the range
+    bool multiDay = false; // a task that does not repeat and spans several calendar dates
+    COrgDateTime start;    // as shown that day (a multi-day task: that day at the start's time)
+    COrgDateTime end;
+    qint64 occurrenceShiftDays = 0;
+};
+
+// Consecutive calendar days, each worked out once for all the tasks asked about them.
+class COrgCalendarRange {
+public:
+    COrgCalendarRange(qint64 firstDayNumber, int dayCount);
+
+    qint64 FirstDay() const { return m_first; }
+    int DayCount() const { return static_cast<int>(m_days.size()); }
+    const COrgOccurrenceDay& Day(int index) const { return m_days[static_cast<size_t>(index)]; }
+    // Midnight of a day of the range.
+    COrgDateTime Midnight(int index) const;
+
+private:
+    qint64 m_first;
+    std::vector<COrgOccurrenceDay> m_days;
+};
+
+// Calls visit for every day of the range on which the task gets a box, in day order:
+//  - a task that does not repeat and starts and ends on different dates on every day from its
+//    start date to its end date, both included, at that day with the start's time of day;
+//  - any other task on the days the occurrence rule reports (repetitions included), with the
+//    times of that occurrence.
+void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& range,
+                              const std::function<void(const SOrgTaskAppearance&)>& visit);
+
+// A box record for a task, without its rectangle and column.
+SOrgCalendarBox OrgMakeCalendarBox(const COrgItem& task, const SOrgTaskAppearance& appearance);
+
+// Lays out the boxes [first, last) of one day column side by side, in the order they were added.
+// Each box takes the width its overlap count leaves, offset by the number of overlapping boxes
+// before it; it is a count, not a packing. width is the column's layout width.
+void OrgCalendarLayoutColumn(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t last, int width);
