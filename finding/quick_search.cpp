@@ -1,0 +1,213 @@
+#include "finding/quick_search.h"
+
+#include "finding/text_match.h"
+#include "platform/main_window_iface.h"
+#include "store/document.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+// What the passes of one search know of an item.
+constexpr char kUnseen = 0;
+constexpr char kNoMatch = 1;           // scored 0 with its note read
+constexpr char kNoMatchUnreadNote = 2; // scored 0 after the note budget ran out
+constexpr char kListed = 3;
+
+// The clock is read once every so many items: often enough for the budget, rarely enough not to
+// cost more than the items themselves.
+constexpr int kClockStride = 32;
+
+// 1 when text holds the whole query, 0.5 when it holds every word, else 0.
+double TextScore(const QString& text, const SOrgQuickQuery& query) {
+    if (OrgLowerContains(text, query.text))
+        return 1.0;
+    // A query of one word was just looked for.
+    if (query.words.size() == 1 && query.words.first() == query.text)
+        return 0.0;
+    for (const QString& word : query.words) {
+        if (!OrgLowerContains(text, word))
+            return 0.0;
+    }
+    return 0.5;
+}
+
+QString EntryText(const COrgItem& item, bool outOfScope) {
+    QString text = item.GetTitle();
+    if (text.size() > kOrgQuickSearchTitleLength)
+        text = text.left(kOrgQuickSearchTitleLength) + QStringLiteral("...");
+    if (outOfScope)
+        text += QStringLiteral("  [") + OrgItemTypeDisplayName(item.GetType()) + QLatin1Char(']');
+    return text;
+}
+} // namespace
+
+double OrgQuickSearchKeywordScore(const QStringList& keywords, const SOrgQuickQuery& query, bool partial) {
+    if (keywords.isEmpty())
+        return 0.0;
+    double sum = 0.0;
+    for (const QString& word : query.words) {
+        for (const QString& keyword : keywords) {
+            if (OrgLowerEquals(keyword, word)) {
+                sum += 1.0;
+                break;
+            }
+            if (partial && OrgLowerContains(keyword, word))
+                sum += 0.5;
+        }
+    }
+    return qMin(1.0, sum / query.words.size());
+}
+
+SOrgQuickQuery::SOrgQuickQuery(const QString& typed) : text(typed.toLower()), words(OrgSplitWords(text)) {
+    for (const QString& word : words)
+        numbersMatter = numbersMatter || OrgMayOccurInNumberText(word);
+}
+
+double OrgQuickSearchScore(const COrgItem& item, const SOrgQuickQuery& query,
+                           const SOrgQuickScoring& scoring) {
+    if (query.words.isEmpty())
+        return 0.0;
+    if (const double title = TextScore(item.GetTitle(), query))
+        return title;
+    if (const double keywords = OrgQuickSearchKeywordScore(item.GetKeywords(), query, scoring.partialWords))
+        return keywords;
+
+    const COrgVarSet& vars = item.Vars();
+    // Which words some variable holds, for the weak score of a one-type pass.
+    std::vector<char> wordFound(scoring.oneType ? query.words.size() : 0, 0);
+    for (int i = 0; i < vars.GetCount(); ++i) {
+        const COrgVar& var = vars.GetAt(i);
+        if (!query.numbersMatter && (var.GetType() == OrgVarDouble || var.GetType() == OrgVarInt64))
+            continue;
+        const QString value = var.ToText();
+        if (value.isEmpty())
+            continue;
+        if (OrgLowerContains(value, query.text))
+            return 0.2;
+        for (size_t w = 0; w < wordFound.size(); ++w) {
+            if (!wordFound[w] && OrgLowerContains(value, query.words[static_cast<qsizetype>(w)]))
+                wordFound[w] = 1;
+        }
+    }
+    if (scoring.notes) {
+        if (const double note = TextScore(item.GetPlainText(), query))
+            return note;
+    }
+    // The weakest evidence comes last, so that it never hides a note that holds the text.
+    if (scoring.oneType && std::find(wordFound.begin(), wordFound.end(), 0) == wordFound.end())
+        return 0.01;
+    return 0.0;
+}
+
+void COrgQuickSearch::SetScope(const QString& folderPath, int itemType) {
+    m_folder = folderPath.isEmpty() ? QStringLiteral("\\") : folderPath;
+    m_type = itemType;
+}
+
+void COrgQuickSearch::Search(const QString& typed, COrgDocument* doc) {
+    m_results.clear();
+    m_separator = -1;
+    const SOrgQuickQuery query(typed);
+    doc = OrgDocOrCurrent(doc);
+    if (query.words.isEmpty() || !doc)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(doc->Lock());
+    std::vector<char> seen(static_cast<size_t>(doc->GetItemCount()), kUnseen);
+
+    SOrgQuickScoring scoring;
+    scoring.oneType = m_type != 0;
+    Pass(*doc, query, scoring, true, kOrgQuickSearchScopeCap, 0, seen);
+
+    if (m_results.size() >= static_cast<size_t>(kOrgQuickSearchEverywhereBelow))
+        return;
+    m_separator = static_cast<int>(m_results.size());
+    scoring.oneType = false;
+    Pass(*doc, query, scoring, false, kOrgQuickSearchEverywhereCap, m_separator, seen);
+
+    if (m_results.size() >= static_cast<size_t>(kOrgQuickSearchPartialBelow))
+        return;
+    scoring.partialWords = true;
+    Pass(*doc, query, scoring, false, kOrgQuickSearchPartialCap, m_separator, seen);
+}
+
+void COrgQuickSearch::Pass(const COrgDocument& doc, const SOrgQuickQuery& query, SOrgQuickScoring scoring,
+                           bool scoped, int cap, int segmentStart, std::vector<char>& seen) {
+    QElapsedTimer timer;
+    timer.start();
+    int added = 0;
+    int scored = 0;
+    for (int i = 0; i < doc.GetItemCount() && added < cap; ++i) {
+        if (seen[i] == kListed)
+            continue;
+        const COrgItem& item = doc.GetItemAt(i);
+        if (scoped && ((m_type != 0 && item.GetType() != m_type) || !OrgItemIsInFolder(item, m_folder, true)))
+            continue;
+        double score = 0.0;
+        if (seen[i] == kNoMatch) {
+            // Read to the end by an earlier pass and found wanting: only what this pass adds, the
+            // keywords that merely contain a word, can change that (a pass over every type has no
+            // weak variable score to lose).
+            if (!scoring.partialWords)
+                continue;
+            score = OrgQuickSearchKeywordScore(item.GetKeywords(), query, true);
+        } else {
+            if (scoring.notes && scored++ % kClockStride == 0)
+                scoring.notes = timer.elapsed() < m_noteBudgetMs;
+            score = OrgQuickSearchScore(item, query, scoring);
+        }
+        if (score <= 0.0) {
+            seen[i] = scoring.notes ? kNoMatch : kNoMatchUnreadNote;
+            continue;
+        }
+        // After the results that score as much or more: equal scores keep the store's order.
+        auto place = m_results.begin() + segmentStart;
+        while (place != m_results.end() && place->score >= score)
+            ++place;
+        m_results.insert(place, {item.GetGuid(), EntryText(item, !scoped), score, !scoped});
+        seen[i] = kListed;
+        ++added;
+    }
+}
+
+int COrgQuickSearch::SeparatorPosition() const {
+    return m_separator >= 0 && m_separator < static_cast<int>(m_results.size()) ? m_separator : -1;
+}
+
+QStringList COrgQuickSearch::EntryTexts() const {
+    QStringList texts;
+    const int separator = SeparatorPosition();
+    for (int i = 0; i < static_cast<int>(m_results.size()); ++i) {
+        if (i == separator)
+            texts << kOrgQuickSearchSeparator;
+        texts << m_results[i].text;
+    }
+    return texts;
+}
+
+QString COrgQuickSearch::EntryGuid(int entry) const {
+    const int separator = SeparatorPosition();
+    if (separator >= 0) {
+        if (entry == separator)
+            return QString();
+        if (entry > separator)
+            --entry;
+    }
+    return entry >= 0 && entry < static_cast<int>(m_results.size()) ? m_results[entry].guid : QString();
+}
+
+bool COrgQuickSearch::Choose(int entry) const {
+    const QString guid = EntryGuid(entry);
+    COrgMainWindowIface* window = OrgMainWindow();
+    if (guid.isEmpty() || !window)
+        return false;
+    window->LocateItem(guid);
+    window->OpenItemEditor(guid);
+    return true;
+}
+
+void COrgQuickSearch::FocusGained() {
+    if (COrgMainWindowIface* window = OrgMainWindow())
+        window->SetAdvisorText(kOrgQuickSearchHint);
+}
