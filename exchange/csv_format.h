@@ -1,0 +1,70 @@
+#pragma once
+// The delimited text of contacts files, both directions: the field entities, the encodings a
+// file may come in, the guesses of delimiter and header line, and the cutting of a text into
+// records of fields. No items here: see csv_export.h and csv_import.h.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+inline constexpr QChar kOrgCsvExportDelimiter = QLatin1Char(';');
+// The delimiter guess looks at this many characters from the start.
+inline constexpr int kOrgCsvDelimiterSample = 2001;
+// A first line scoring above this is taken for field names.
+inline constexpr int kOrgCsvHeaderThreshold = 4;
+// No address book comes near these; a bigger file is refused rather than read into memory, and
+// fields of a record beyond the column limit are not read (a grid that wide shows nothing).
+inline constexpr qint64 kOrgCsvMaxFileSize = 128 * 1024 * 1024;
+inline constexpr qsizetype kOrgCsvMaxLines = 4 * 1000 * 1000;
+inline constexpr int kOrgCsvMaxColumns = 4096;
+
+// CR, LF, ";" and "," as "&#13", "&#10", "&#59" and "&#44" (no closing semicolon).
+QString OrgCsvEncodeField(const QString& text);
+// The four entities back to their characters; anything else stays as it is.
+QString OrgCsvDecodeField(QStringView text);
+
+// A file's bytes as text: UTF-16LE after the bytes FF FE, UTF-8 after its byte-order mark or
+// when the bytes are valid UTF-8, otherwise Windows-1252 (what older programs wrote).
+QString OrgCsvDecodeBytes(const QByteArray& bytes);
+
+struct SOrgCsvDelimiterGuess {
+    QChar delimiter = kOrgCsvExportDelimiter;
+    bool decided = false; // false on a tie: the delimiter stays ";" and the user must choose
+};
+// Counts commas and semicolons among the first 2001 characters; the more frequent one wins.
+SOrgCsvDelimiterGuess OrgCsvGuessDelimiter(const QString& text);
+
+// The first line: the text up to the first line end (CR or LF), which must exist; a text with
+// a single line has no header. hasLineEnd tells which case it was.
+QString OrgCsvFirstLine(const QString& text, bool* hasLineEnd = nullptr);
+// The header score of a line: one per word of "e-mail", "email", "name", "phone", "mobile",
+// "city", "adres" it holds (letter case ignored), then -1 with an at sign or +1 without, and
+// -1 with a digit zero or +1 without.
+int OrgCsvHeaderScore(const QString& line);
+// True when the text's first line scores above 4.
+bool OrgCsvLooksLikeHeader(const QString& text);
+
+// How a text is cut into records: a record ends at CR, LF or CR LF; empty lines give no record;
+// the fields are the pieces between delimiters, each with its entities decoded. A field that
+// begins with a double quote runs to its closing quote, with two double quotes standing for one
+// and delimiters and line ends inside taken as data (what address-book programs write); its text
+// is taken as it is, and anything after the closing quote up to the next delimiter is added to
+// it. An opening quote that is never closed is an ordinary character of an ordinary field.
+//
+// The scan finds where each record begins and how many fields it has without keeping any text,
+// so that a large file costs little more than its text; the fields of a record are read when
+// they are needed.
+struct SOrgCsvRecordSpan {
+    qsizetype start = 0;  // position of the record's first character in the text
+    qsizetype fields = 0; // number of fields, at least 1
+};
+std::vector<SOrgCsvRecordSpan> OrgCsvScanRecords(const QString& text, QChar delimiter);
+// The fields of a scanned record (of the same text and delimiter), at most maxFields of them.
+QStringList OrgCsvRecordFields(const QString& text, const SOrgCsvRecordSpan& span, QChar delimiter,
+                               int maxFields = kOrgCsvMaxColumns);
+// Both at once: every record with its fields.
+std::vector<QStringList> OrgCsvParseRecords(const QString& text, QChar delimiter);
+
+// The number of line ends (CR, LF, or a CR LF pair), which bounds the number of records.
+qsizetype OrgCsvCountLines(const QString& text);
