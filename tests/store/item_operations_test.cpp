@@ -353,6 +353,18 @@ TEST_F(OperationsTest, CopyAsText) {
     EXPECT_EQ(m_doc.GetItemAt(before).GetFolders(), QStringList{"\\B"});
 }
 
+TEST_F(OperationsTest, CopyEverythingListsTheFieldsWithValues) {
+    const QString guid = Add("Ann Smith", {"\\Home"}, OrgItemContact);
+    Item(guid)->Vars().SetString("First name", "Ann");
+    Item(guid)->Vars().SetString("[Business] Phone", "+48 1");
+    const QString text = OrgItemsAsText({guid}, OrgCmdCopyEverything, &m_doc);
+    EXPECT_TRUE(text.startsWith("Ann Smith"));
+    EXPECT_TRUE(text.contains("First name:Ann\r\n"));
+    EXPECT_TRUE(text.contains("[Business] Phone:+48 1\r\n"));
+    EXPECT_FALSE(text.contains("Middle name:")); // empty fields are left out
+    EXPECT_FALSE(text.contains("Title:Ann Smith")); // the title heads the text already
+}
+
 TEST_F(OperationsTest, ContactActionsAndTheContextMenu) {
     const QString guid = Add("Ann see https://example.org/x", {"\\Home"}, OrgItemContact);
     Item(guid)->Vars().SetString("[Business] E-mails", "ann@example.org");
