@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace {
-// The spec of the close loop: a window that fails to go away must not hang the exit.
+// The close loop is bounded: a window that fails to go away must not hang the exit.
 constexpr int kMaxCloseRequests = 1000;
 
 COrgReminderWindowHost* g_windowHost = nullptr;
