@@ -1,8 +1,38 @@
 // The desktop program. It takes no command-line arguments.
+#include "app/options.h"
+#include "app/startup.h"
+#include "app/ui/organizer_dlg.h"
+#include "platform/ui/qt_ui_service.h"
+
 #include <QApplication>
-#include <QMessageBox>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Divaveviv"));
+    QApplication::setOrganizationName(QStringLiteral("Brimwald"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    // The window stays reachable from the tray; closing it to the tray must not end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    COrgQtUiService ui;
+    COrgUiServiceGuard guard(&ui);
+
+    COrgStartupSteps steps;
+    steps.runMainWindow = [&ui] {
+        COrganizerDlg window;
+        ui.SetParentWindow(&window);
+        ui.SetStatusTipSink([&window](const QString& text) {
+            window.SetAdvisorText(text);
+            window.SetStatusLine(text);
+        });
+        window.show();
+        if (OrgGetOptions().GetBool(kOrgOptStartMinimized, false))
+            window.setWindowState(window.windowState() | Qt::WindowMinimized);
+        QApplication::exec();
+        window.ExitProcedure();
+        ui.SetParentWindow(nullptr);
+        ui.SetStatusTipSink({});
+    };
+    return OrgRunStartup(steps) == EOrgStartupResult::Ran ? 0 : 1;
 }

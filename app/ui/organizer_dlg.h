@@ -1,0 +1,144 @@
+#pragma once
+// The main window: folder tree, the five tabs with their views, the note and live-filter panes,
+// the menus, the keyboard table, the 100 ms timer, the tray icon and the exit procedure.
+
+#include "platform/main_window_iface.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QCalendarWidget;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTextBrowser;
+class QTimer;
+class COrgTreeCtrl;
+class COrgItemListView;
+class COrgDisplayingItemDlg;
+class COrgLiveFilterPanel;
+
+// Bits of the visible optional panes, stored in the database as org_recent_visiblewins.
+enum EOrgPane { OrgPaneLiveFilter = 1, OrgPaneCalendar = 2, OrgPaneNote = 4 };
+
+class COrganizerDlg : public QMainWindow, public COrgMainWindowIface {
+    Q_OBJECT
+public:
+    explicit COrganizerDlg(QWidget* parent = nullptr);
+    ~COrganizerDlg() override;
+
+    // COrgMainWindowIface
+    void RefreshContents() override;
+    void RefreshFolderTree() override;
+    QString CurrentFolderPath() const override;
+    int CurrentListType() const override;
+    QStringList CurrentSelection() const override;
+    void OpenItemEditor(const QString& guid) override;
+    void ShowItemProperties(const QString& guid) override;
+    void GoToFolder(const QString& path) override;
+    void LocateItem(const QString& guid) override;
+    QString CurrentItemGuid() const override;
+    qint64 VisibleViews() const override;
+    void RestoreRecentPlace() override;
+    void SetStatusLine(const QString& text) override;
+    void SetAdvisorText(const QString& text) override;
+
+    void SwitchTab(int tab, bool refresh = true);
+    int CurrentTab() const { return m_tab; }
+    // Runs a command of the menus, the keyboard table or the buttons.
+    void RunCommand(int command);
+    // The asynchronous named requests ("GA:RefreshContents", ...), run after the current event.
+    void PostRequest(const QString& name);
+    // One tick of the 100 ms timer (public so tests drive it).
+    void OnTick();
+    // The exit procedure: runs once; stores placement, closes the database.
+    void ExitProcedure();
+    bool IsExitDone() const { return m_exitDone; }
+    void SetPaneVisible(int pane, bool visible);
+    bool HasTray() const;
+
+    COrgTreeCtrl* Tree() const { return m_tree; }
+    COrgItemListView* ListForTab(int tab) const;
+    COrgDisplayingItemDlg* DisplayPane() const { return m_displayPane; }
+    QLabel* StatusLabel() const { return m_status; }
+    QTextBrowser* Agenda() const { return m_agenda; }
+    QCalendarWidget* MonthCalendar() const { return m_calendar; }
+    const QString& AdvisorText() const { return m_advisorText; }
+
+    // Makes a subfolder of the selected folder, asking for its name (the "New folder" button).
+    void NewFolder();
+    // Deletes the selected folder after asking (Shift+Del or Del in the tree).
+    void DeleteSelectedFolder();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildUi();
+    void BuildMenus();
+    void BuildTray();
+    void RestorePlacement();
+    void StorePlacement();
+    void UpdateStatusLine();
+    void UpdateMonthDays();
+    void UpdateButtons();
+    void RefreshAgenda();
+    void OnSelectionChanged();
+    void NewItem(int type, bool temporary = false);
+    void RemoveSelected(bool completely);
+    void OpenDatabase();
+    void HideToTray();
+    bool HandleKey(QKeyEvent* event, QWidget* target);
+    bool ListOrTreeFocused() const;
+    void CycleFocus();
+    QString ActiveListGuid() const;
+
+    int m_tab = 0;
+    QString m_folder = QStringLiteral("\\");
+    qint64 m_panes = OrgPaneNote | OrgPaneCalendar;
+    bool m_exitWithoutSaving = false;
+    bool m_statusPending = false;
+    bool m_exitDone = false;
+    bool m_hideCompleted = false;
+    bool m_balloonShownMinimize = false;
+    bool m_balloonShownClose = false;
+    bool m_advisorOn = true;
+    quint64 m_ticks = 0;
+    QString m_advisorText;
+
+    COrgTreeCtrl* m_tree = nullptr;
+    QComboBox* m_pathCombo = nullptr;
+    QButtonGroup* m_tabGroup = nullptr;
+    std::array<QPushButton*, 5> m_tabButtons{};
+    QStackedWidget* m_views = nullptr;
+    QTextBrowser* m_agenda = nullptr;
+    std::array<COrgItemListView*, 5> m_lists{};
+    QPushButton* m_newButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_hideButton = nullptr;
+    QSlider* m_details = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QComboBox* m_quickSearch = nullptr;
+    QGroupBox* m_filterGroup = nullptr;
+    COrgLiveFilterPanel* m_filterPanel = nullptr;
+    QGroupBox* m_noteGroup = nullptr;
+    COrgDisplayingItemDlg* m_displayPane = nullptr;
+    QSplitter* m_mainSplitter = nullptr;
+    QSplitter* m_listSplitter = nullptr;
+    QLabel* m_status = nullptr;
+    QTimer* m_timer = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+};

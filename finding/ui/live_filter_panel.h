@@ -1,0 +1,47 @@
+#pragma once
+// The live filter panel of the main window: a text filter and a keyword list (any/all), driving
+// the core's filter model on a timer and telling the main window when its lists must refill.
+
+#include "finding/live_filter.h"
+#include "views/ui/item_list_view.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class COrgLiveFilterPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit COrgLiveFilterPanel(QWidget* parent = nullptr);
+
+    // The predicate the lists apply; empty while the filter lets everything through.
+    COrgItemFilter Filter(const QString& folderPath, int itemType);
+    // Sets the scope and rebuilds the keyword list for it.
+    void Rebuild(const QString& folderPath, int itemType);
+    COrgLiveFilter& Model() { return m_filter; }
+
+signals:
+    void FilterChanged();
+
+private:
+    void ShowKeywords();
+    void OnTick();
+
+    COrgLiveFilter m_filter;
+    QCheckBox* m_textOn = nullptr;
+    QLineEdit* m_text = nullptr;
+    QCheckBox* m_keywordsOn = nullptr;
+    QListWidget* m_keywords = nullptr;
+    QRadioButton* m_any = nullptr;
+    QRadioButton* m_all = nullptr;
+    QPushButton* m_more = nullptr;
+    QLabel* m_status = nullptr;
+    QTimer* m_timer = nullptr;
+    bool m_filling = false;
+};
