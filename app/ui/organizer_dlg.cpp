@@ -357,7 +357,9 @@ void COrganizerDlg::BuildUi() {
     auto* lower = new QWidget(m_listSplitter);
     auto* lowerLayout = new QHBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    m_noteGroup = new QGroupBox(QStringLiteral("Note"), lower);
+    // The pane draws its own caption (the name of its mode), so this frame carries none.
+    m_noteGroup = new QGroupBox(lower);
+    m_noteGroup->setFlat(true);
     m_noteGroup->setObjectName(QStringLiteral("notePane"));
     auto* noteLayout = new QVBoxLayout(m_noteGroup);
     noteLayout->setContentsMargins(4, 4, 4, 4);
