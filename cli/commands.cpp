@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "app/paths.h"
+#include "cli/cli_io.h"
 #include "cli/json_dump.h"
 #include "cli/password_input.h"
 #include "platform/ui_service.h"
@@ -12,40 +13,14 @@
 
 namespace {
 
-void PrintLine(std::FILE* out, const QString& text) {
-    std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
-}
-
 QString Counted(qint64 count, const char* singular, const char* plural) {
     return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? singular : plural);
 }
 
-// Loads a database the way the program opens one. Whatever the loader said goes to standard
-// error; on failure the reason follows, once.
-bool LoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOptions& options) {
-    COrgCliPasswordSource passwords(options.passwordStdin);
-    COrgCliUiService ui(passwords);
-    COrgUiServiceGuard guard(&ui);
-    const bool loaded = doc.Load(path);
-    for (const QString& message : ui.Messages())
-        PrintLine(stderr, message);
-    if (loaded)
-        return true;
-    QString reason = doc.LastError();
-    // The loader only knows that no password came; the source knows why.
-    if (ui.PasswordAsked() && !passwords.Error().isEmpty())
-        reason = passwords.Error();
-    if (reason.isEmpty())
-        reason = QStringLiteral("cannot load ") + path;
-    if (!ui.Messages().contains(reason))
-        PrintLine(stderr, reason);
-    return false;
-}
-
 int CryptResult(int code) {
     const QString text = OrgCryptResultText(code);
-    PrintLine(code == OrgCryptOk ? stdout : stderr,
-              text.isEmpty() ? QStringLiteral("result code %1").arg(code) : text);
+    OrgCliPrintLine(code == OrgCryptOk ? stdout : stderr,
+                    text.isEmpty() ? QStringLiteral("result code %1").arg(code) : text);
     return code == OrgCryptOk ? 0 : 1;
 }
 
@@ -82,10 +57,10 @@ QString OrgCliSummary(const COrgDocument& doc) {
 
 int OrgCliDump(const COrgCliOptions& options) {
     COrgDocument doc;
-    if (!LoadDatabase(doc, options.args.at(0), options))
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
     if (!OrgDumpDocumentJson(doc, stdout)) {
-        PrintLine(stderr, QStringLiteral("cannot write the dump to standard output"));
+        OrgCliPrintLine(stderr, QStringLiteral("cannot write the dump to standard output"));
         return 1;
     }
     return 0;
@@ -93,30 +68,29 @@ int OrgCliDump(const COrgCliOptions& options) {
 
 int OrgCliCheck(const COrgCliOptions& options) {
     COrgDocument doc;
-    if (!LoadDatabase(doc, options.args.at(0), options))
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
-    PrintLine(stdout, OrgCliSummary(doc));
+    OrgCliPrintLine(stdout, OrgCliSummary(doc));
     return 0;
 }
 
 int OrgCliResave(const COrgCliOptions& options) {
     COrgDocument doc;
-    if (!LoadDatabase(doc, options.args.at(0), options))
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
-    QString out = options.args.at(1);
     // A database folder names its main file, as it does for loading.
-    if (QFileInfo(out).isDir())
-        out = OrgPathJoin(out, kOrgMainDataFileName);
+    const QString out = OrgCliMainFile(options.args.at(1));
     COrgConsoleUiService ui;
     ui.SetEcho(false);
     COrgUiServiceGuard guard(&ui);
     const bool saved = doc.Save(out);
     for (const QString& message : ui.Messages())
-        PrintLine(stderr, message);
+        OrgCliPrintLine(stderr, message);
     if (saved)
         return 0;
     if (!ui.Messages().contains(doc.LastError()))
-        PrintLine(stderr, doc.LastError().isEmpty() ? QStringLiteral("cannot save ") + out : doc.LastError());
+        OrgCliPrintLine(stderr,
+                        doc.LastError().isEmpty() ? QStringLiteral("cannot save ") + out : doc.LastError());
     return 1;
 }
 
@@ -129,13 +103,14 @@ int OrgCliEncrypt(const COrgCliOptions& options) {
     COrgCliPasswordSource passwords(options.passwordStdin);
     const std::optional<QString> password = passwords.Get(QString::fromLatin1(kOrgPasswordNewPrompt), true);
     if (!password) {
-        PrintLine(stderr, passwords.Error());
+        OrgCliPrintLine(stderr, passwords.Error());
         return 1;
     }
     // The program treats an empty password as "no protection"; a container under it would only
     // look protected.
     if (password->isEmpty()) {
-        PrintLine(stderr, QStringLiteral("an empty password protects nothing; the file was not encrypted"));
+        OrgCliPrintLine(stderr,
+                        QStringLiteral("an empty password protects nothing; the file was not encrypted"));
         return 1;
     }
     return CryptResult(OrgEncryptFile(source, destination, *password));
@@ -150,19 +125,39 @@ int OrgCliDecrypt(const COrgCliOptions& options) {
     COrgCliPasswordSource passwords(options.passwordStdin);
     const std::optional<QString> password = passwords.Get(QString::fromLatin1(kOrgPasswordEnterPrompt));
     if (!password) {
-        PrintLine(stderr, passwords.Error());
+        OrgCliPrintLine(stderr, passwords.Error());
         return 1;
     }
     return CryptResult(OrgDecryptFile(source, destination, *password));
 }
 
 int OrgCliPaths(const COrgCliOptions&) {
-    PrintLine(stdout, QStringLiteral("program folder: ") + OrgGetProgramFolder());
-    PrintLine(stdout, QStringLiteral("portable mode: ") +
-                          (OrgIsPortableMode() ? QStringLiteral("yes") : QStringLiteral("no")));
-    PrintLine(stdout, QStringLiteral("data folder: ") + OrgGetDataFolder(false));
-    PrintLine(stdout, QStringLiteral("default database: ") + OrgGetDefaultDbMainFile());
-    PrintLine(stdout, QStringLiteral("options file: ") + OrgGetOptionsFile());
-    PrintLine(stdout, QStringLiteral("log folder: ") + OrgGetLogFolder());
+    OrgCliPrintLine(stdout, QStringLiteral("program folder: ") + OrgGetProgramFolder());
+    OrgCliPrintLine(stdout, QStringLiteral("portable mode: ") +
+                                (OrgIsPortableMode() ? QStringLiteral("yes") : QStringLiteral("no")));
+    OrgCliPrintLine(stdout, QStringLiteral("data folder: ") + OrgGetDataFolder(false));
+    OrgCliPrintLine(stdout, QStringLiteral("default database: ") + OrgGetDefaultDbMainFile());
+    OrgCliPrintLine(stdout, QStringLiteral("options file: ") + OrgGetOptionsFile());
+    OrgCliPrintLine(stdout, QStringLiteral("log folder: ") + OrgGetLogFolder());
     return 0;
+}
+
+QString COrgCliOptions::Value(const QString& name) const {
+    const QStringList values = Values(name);
+    return values.isEmpty() ? QString() : values.last();
+}
+
+QStringList COrgCliOptions::Values(const QString& name) const {
+    QStringList values;
+    for (const auto& [option, value] : named)
+        if (option == name)
+            values << value;
+    return values;
+}
+
+bool COrgCliOptions::Has(const QString& name) const {
+    for (const auto& [option, value] : named)
+        if (option == name)
+            return true;
+    return false;
 }

@@ -4,9 +4,20 @@
 
 #include <QStringList>
 
+#include <QList>
+#include <utility>
+
 struct COrgCliOptions {
     bool passwordStdin = false;
     QStringList args; // the command's own arguments
+    // The command's own options in the order given: "--map" with "1=org_title", "--header" with
+    // an empty value...
+    QList<std::pair<QString, QString>> named;
+
+    // The value of the last occurrence of an option; empty when it was not given.
+    QString Value(const QString& name) const;
+    QStringList Values(const QString& name) const;
+    bool Has(const QString& name) const;
 };
 
 int OrgCliDump(const COrgCliOptions& options);
@@ -15,6 +26,12 @@ int OrgCliResave(const COrgCliOptions& options);
 int OrgCliEncrypt(const COrgCliOptions& options);
 int OrgCliDecrypt(const COrgCliOptions& options);
 int OrgCliPaths(const COrgCliOptions& options);
+int OrgCliExportCsv(const COrgCliOptions& options);
+int OrgCliImportCsv(const COrgCliOptions& options);
+int OrgCliExportHtml(const COrgCliOptions& options);
+int OrgCliExportDoc(const COrgCliOptions& options);
+int OrgCliImportDoc(const COrgCliOptions& options);
+int OrgCliSearch(const COrgCliOptions& options);
 
 // "12 items: 3 tasks, 4 to-dos, 2 notes, 3 contacts; 5 folders" (the root is not counted).
 class COrgDocument;

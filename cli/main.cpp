@@ -1,10 +1,12 @@
 // divaveviv-cli: the command-line companion. Looks into, checks, re-saves, encrypts and decrypts
-// database files without the desktop program, and tells where the program keeps its files.
+// database files without the desktop program, moves contacts, pages and documents in and out of
+// them, searches them, and tells where the program keeps its files.
 #include "cli/commands.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -20,10 +22,33 @@ constexpr char kUsage[] =
     "  decrypt FILE [OUT]   take FILE out of the password container (no OUT: in place)\n"
     "  paths                where the program keeps its data, options and logs\n"
     "\n"
-    "PATH is a database folder or its _main_data.organizer file.\n"
+    "  export-csv PATH [FOLDER]\n"
+    "                       the contacts of FOLDER and its subfolders (default: all) as the program's\n"
+    "                       CSV text on standard output: the columns of the folder's contact list\n"
+    "  import-csv PATH FILE [FOLDER] --map COL=VARIABLE... [--delimiter C] [--header|--no-header]\n"
+    "                       one new contact per record of FILE, filed in FOLDER (default: the root;\n"
+    "                       made when missing). COL is a column number (from 1) or, with a header\n"
+    "                       line, its field name; VARIABLE a contact field such as org_title.\n"
+    "                       Without --map the file's columns and the fields are listed.\n"
+    "  export-html PATH [--template DIR] [FOLDER]\n"
+    "                       the items of FOLDER and its subfolders as an HTML page on standard output,\n"
+    "                       laid out by the template in DIR (default: the built-in layout)\n"
+    "  export-doc PATH OUT [FOLDER]\n"
+    "                       the items of FOLDER and its subfolders into a new document file OUT\n"
+    "  import-doc PATH FILE [--into FOLDER]\n"
+    "                       merge every item of the document or database FILE into the database,\n"
+    "                       in their own folders or all into FOLDER; prints the report\n"
+    "  search PATH TEXT     the items whose title, note, keywords or any field contain TEXT\n"
+    "                       (letter case ignored): GUID, type, title and folders, tab-separated;\n"
+    "                       exit 1 when nothing is found\n"
+    "\n"
+    "PATH is a database folder or its _main_data.organizer file. FOLDER is a folder path such as\n"
+    "\\Work\\Projects or /Work/Projects. import-csv and import-doc refuse a database that the\n"
+    "desktop program has open.\n"
     "\n"
     "Options:\n"
-    "  --password-stdin     read the password as one line from standard input\n"
+    "  --password-stdin     read each password as one line from standard input (the database's\n"
+    "                       first, then the imported file's)\n"
     "  -h, --help           show this text\n"
     "\n"
     "Passwords are never taken from the command line. Without --password-stdin the password is\n"
@@ -36,12 +61,35 @@ struct CCommand {
     int minArgs;
     int maxArgs;
     int (*run)(const COrgCliOptions&);
+    std::initializer_list<const char*> options; // the command's own options
 };
 
-constexpr CCommand kCommands[] = {
-    {"dump", 1, 1, OrgCliDump},       {"check", 1, 1, OrgCliCheck},     {"resave", 2, 2, OrgCliResave},
-    {"encrypt", 1, 2, OrgCliEncrypt}, {"decrypt", 1, 2, OrgCliDecrypt}, {"paths", 0, 0, OrgCliPaths},
+const CCommand kCommands[] = {
+    {"dump", 1, 1, OrgCliDump, {}},
+    {"check", 1, 1, OrgCliCheck, {}},
+    {"resave", 2, 2, OrgCliResave, {}},
+    {"encrypt", 1, 2, OrgCliEncrypt, {}},
+    {"decrypt", 1, 2, OrgCliDecrypt, {}},
+    {"paths", 0, 0, OrgCliPaths, {}},
+    {"export-csv", 1, 2, OrgCliExportCsv, {}},
+    {"import-csv", 2, 3, OrgCliImportCsv, {"--map", "--delimiter", "--header", "--no-header"}},
+    {"export-html", 1, 2, OrgCliExportHtml, {"--template"}},
+    {"export-doc", 2, 3, OrgCliExportDoc, {}},
+    {"import-doc", 2, 2, OrgCliImportDoc, {"--into"}},
+    {"search", 2, 2, OrgCliSearch, {}},
 };
+
+// Options that take a value, as "--name VALUE" or "--name=VALUE".
+constexpr const char* kValueOptions[] = {"--map", "--delimiter", "--template", "--into"};
+constexpr const char* kFlagOptions[] = {"--header", "--no-header"};
+
+template <typename Names>
+bool IsOneOf(const QString& name, const Names& names) {
+    for (const char* candidate : names)
+        if (name == QLatin1String(candidate))
+            return true;
+    return false;
+}
 
 int UsageError(const QString& why) {
     std::fprintf(stderr, "divaveviv-cli: %s\n\n%s", why.toLocal8Bit().constData(), kUsage);
@@ -57,8 +105,11 @@ int main(int argc, char** argv) {
     COrgCliOptions options;
     QString command;
     bool optionsEnded = false;
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            const qsizetype equals = argument.indexOf(QLatin1Char('='));
+            const QString name = equals < 0 ? argument : argument.left(equals);
             if (argument == QLatin1String("--")) {
                 optionsEnded = true;
             } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
@@ -66,6 +117,16 @@ int main(int argc, char** argv) {
                 return 0;
             } else if (argument == QLatin1String("--password-stdin")) {
                 options.passwordStdin = true;
+            } else if (IsOneOf(name, kValueOptions)) {
+                if (equals >= 0) {
+                    options.named.append({name, argument.mid(equals + 1)});
+                } else if (i + 1 < arguments.size()) {
+                    options.named.append({name, arguments[++i]});
+                } else {
+                    return UsageError(name + QStringLiteral(" needs a value"));
+                }
+            } else if (IsOneOf(argument, kFlagOptions)) {
+                options.named.append({argument, QString()});
             } else {
                 return UsageError(QStringLiteral("unknown option ") + argument);
             }
@@ -82,6 +143,9 @@ int main(int argc, char** argv) {
     for (const CCommand& candidate : kCommands) {
         if (command != QLatin1String(candidate.name))
             continue;
+        for (const auto& [name, value] : options.named)
+            if (!IsOneOf(name, candidate.options))
+                return UsageError(name + QStringLiteral(" does not go with ") + command);
         if (options.args.size() < candidate.minArgs || options.args.size() > candidate.maxArgs)
             return UsageError(QStringLiteral("wrong number of arguments for ") + command);
         return candidate.run(options);

@@ -123,12 +123,12 @@ QString AskAboutLiveMark(QString path, bool& readOnly) {
     static const QStringList choices = {QStringLiteral("Try again"),
                                         QStringLiteral("Open in 'read only' mode"),
                                         QStringLiteral("Open another document"), QStringLiteral("Cancel")};
-    while (OrgIsOpenMarkLive(path, 40)) {
+    while (OrgIsOpenMarkLive(path, kOrgOpenMarkLiveSeconds)) {
         const int choice =
             OrgUi().AskChoice(kOrgAccessDeniedText, kOrgAccessDeniedCaption, choices, OrgAccessReadOnly);
         switch (choice) {
         case OrgAccessTryAgain:
-            if (OrgIsOpenMarkLive(path, 40))
+            if (OrgIsOpenMarkLive(path, kOrgOpenMarkLiveSeconds))
                 OrgUi().MessageBox(kOrgStillOpenText);
             continue;
         case OrgAccessReadOnly:

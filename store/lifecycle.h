@@ -39,6 +39,9 @@ bool OrgSetOpenMark(const QString& mainFile, bool set);
 // The time in the mark (seconds since 1970 UTC); the current time, with exists false, when unreadable.
 qint64 OrgReadOpenMark(const QString& mainFile, bool* exists = nullptr);
 bool OrgIsOpenMarkLive(const QString& mainFile, qint64 maxAgeSeconds);
+// A running program renews its mark every 40 s: a mark younger than this means it still has the
+// database open.
+inline constexpr qint64 kOrgOpenMarkLiveSeconds = 40;
 
 // Opens a database into doc (null: the current document). Asks about a live open mark.
 bool OrgOpenDatabase(const QString& path, bool restoreView, COrgDocument* doc = nullptr);

@@ -1,5 +1,6 @@
 // divaveviv-cli run as a user runs it: the built program on databases written by COrgDocument,
 // its output parsed, its exit codes and the files it leaves checked.
+#include "cli/cli_run.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 #include "support/test_support.h"
@@ -19,28 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct CRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CRun RunCli(const QStringList& args, const QByteArray& input = QByteArray(),
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(DIVAVEVIV_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForStarted(10000));
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    CRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 const QString kOddText = QStringLiteral("Zo\u00eb \u2713 \U0001F600 \"quoted\" back\\slash\ttab\x01");
 

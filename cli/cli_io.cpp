@@ -1,0 +1,92 @@
+#include "cli/cli_io.h"
+
+#include "app/paths.h"
+#include "cli/commands.h"
+#include "cli/password_input.h"
+#include "platform/ui_service.h"
+#include "store/document.h"
+#include "store/lifecycle.h"
+
+#include <QFileInfo>
+
+void OrgCliPrintLine(std::FILE* out, const QString& text) {
+    std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
+}
+
+bool OrgCliWriteText(std::FILE* out, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) ==
+               static_cast<size_t>(bytes.size()) &&
+           std::fflush(out) == 0;
+}
+
+QString OrgCliTerminalText(const QString& text) {
+    QString terminal = text;
+    terminal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    while (terminal.endsWith(QLatin1Char('\n')))
+        terminal.chop(1);
+    return terminal;
+}
+
+QString OrgCliMainFile(const QString& path) {
+    return QFileInfo(path).isDir() ? OrgPathJoin(path, kOrgMainDataFileName) : path;
+}
+
+bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOptions& options) {
+    COrgCliPasswordSource passwords(options.passwordStdin);
+    COrgCliUiService ui(passwords);
+    COrgUiServiceGuard guard(&ui);
+    const bool loaded = doc.Load(path);
+    for (const QString& message : ui.Messages())
+        OrgCliPrintLine(stderr, message);
+    if (loaded)
+        return true;
+    QString reason = doc.LastError();
+    // The loader only knows that no password came; the source knows why.
+    if (ui.PasswordAsked() && !passwords.Error().isEmpty())
+        reason = passwords.Error();
+    if (reason.isEmpty())
+        reason = QStringLiteral("cannot load ") + path;
+    if (!ui.Messages().contains(reason))
+        OrgCliPrintLine(stderr, reason);
+    return false;
+}
+
+COrgCliWriteGuard::COrgCliWriteGuard(const QString& databasePath) : m_mainFile(OrgCliMainFile(databasePath)) {
+    if (!QFileInfo(m_mainFile).isFile()) {
+        OrgCliPrintLine(stderr, QStringLiteral("no database at ") + databasePath);
+        return;
+    }
+    if (OrgIsOpenMarkLive(m_mainFile, kOrgOpenMarkLiveSeconds)) {
+        OrgCliPrintLine(stderr, QStringLiteral("the database is open in the desktop program (") + m_mainFile +
+                                    QStringLiteral("); close it there, then try again"));
+        return;
+    }
+    if (!OrgSetOpenMark(m_mainFile, true)) {
+        OrgCliPrintLine(stderr, QStringLiteral("cannot write beside ") + m_mainFile +
+                                    QStringLiteral(" (is the folder read-only?)"));
+        return;
+    }
+    m_acquired = true;
+}
+
+COrgCliWriteGuard::~COrgCliWriteGuard() {
+    if (m_acquired)
+        OrgSetOpenMark(m_mainFile, false);
+}
+
+bool OrgCliSaveDatabase(COrgDocument& doc) {
+    COrgConsoleUiService ui;
+    ui.SetEcho(false);
+    COrgUiServiceGuard guard(&ui);
+    const bool saved = doc.Save(doc.GetMainFilePath());
+    for (const QString& message : ui.Messages())
+        OrgCliPrintLine(stderr, message);
+    if (saved)
+        return true;
+    if (!ui.Messages().contains(doc.LastError()))
+        OrgCliPrintLine(stderr, doc.LastError().isEmpty()
+                                    ? QStringLiteral("cannot save ") + doc.GetMainFilePath()
+                                    : doc.LastError());
+    return false;
+}

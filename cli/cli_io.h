@@ -1,0 +1,46 @@
+#pragma once
+// What every command of divaveviv-cli shares: printing, loading a database as the program opens
+// one, and the guard that keeps the tool from writing under a running program.
+
+#include <QString>
+#include <cstdio>
+
+class COrgDocument;
+struct COrgCliOptions;
+
+void OrgCliPrintLine(std::FILE* out, const QString& text);
+// Writes text as UTF-8 as it stands (no line end added). False when the stream refused it.
+bool OrgCliWriteText(std::FILE* out, const QString& text);
+// The program's own texts end their lines with CR LF; a terminal wants LF.
+QString OrgCliTerminalText(const QString& text);
+
+// The main file a database path names: a folder names its _main_data.organizer file.
+QString OrgCliMainFile(const QString& path);
+
+// Loads a database the way the program opens one. Whatever the loader said goes to standard
+// error; on failure the reason follows, once. Each call takes one password (one line of
+// standard input with --password-stdin).
+bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOptions& options);
+
+// A command that changes a database first takes the database for itself: it refuses (with the
+// reason on standard error) while the desktop program has it open, and otherwise sets the open
+// mark for the time it works, so the program does not open it half-written. The mark is removed
+// again when the guard goes.
+class COrgCliWriteGuard {
+public:
+    explicit COrgCliWriteGuard(const QString& databasePath);
+    ~COrgCliWriteGuard();
+    COrgCliWriteGuard(const COrgCliWriteGuard&) = delete;
+    COrgCliWriteGuard& operator=(const COrgCliWriteGuard&) = delete;
+
+    bool Acquired() const { return m_acquired; }
+    const QString& MainFile() const { return m_mainFile; }
+
+private:
+    QString m_mainFile;
+    bool m_acquired = false;
+};
+
+// Saves a loaded database over its own main file, keeping its password. Failure reasons go to
+// standard error.
+bool OrgCliSaveDatabase(COrgDocument& doc);

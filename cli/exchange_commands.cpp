@@ -1,0 +1,343 @@
+// The commands that move contacts, pages and documents in and out of a database, and search it.
+#include "cli/cli_io.h"
+#include "cli/commands.h"
+#include "exchange/csv_export.h"
+#include "exchange/csv_import.h"
+#include "exchange/document_exchange.h"
+#include "exchange/html_export.h"
+#include "exchange/merge.h"
+#include "finding/search_criteria.h"
+#include "finding/search_tool.h"
+#include "platform/console_ui_service.h"
+#include "store/document.h"
+#include "store/folder_path.h"
+#include "store/folder_tree.h"
+#include "store/item_types.h"
+#include "views/list_rows.h"
+
+#include <QFileInfo>
+#include <mutex>
+
+namespace {
+
+// Collects what the core would show in message boxes, for the command to print where it belongs.
+class CQuietUi {
+public:
+    CQuietUi() : m_guard(&m_ui) { m_ui.SetEcho(false); }
+    const QStringList& Messages() const { return m_ui.Messages(); }
+    void PrintTo(std::FILE* out) const {
+        for (const QString& message : Messages())
+            OrgCliPrintLine(out, OrgCliTerminalText(message));
+    }
+
+private:
+    COrgConsoleUiService m_ui;
+    COrgUiServiceGuard m_guard;
+};
+
+// A folder as the user typed it ("Work/Projects", "\\Work\\Projects\\") as the tree names it.
+QString FolderPath(const QString& given) {
+    if (given.isEmpty())
+        return kOrgRootPath;
+    QString folder = OrgNormalizeFolderPath(given);
+    if (!folder.startsWith(QLatin1Char('\\')))
+        folder.prepend(QLatin1Char('\\'));
+    return folder;
+}
+
+QString FolderArgument(const COrgCliOptions& options, int index) {
+    return FolderPath(index < options.args.size() ? options.args.at(index) : QString());
+}
+
+// A folder a reading command looks into must be there: an empty result would hide a typo.
+bool FolderExists(const COrgDocument& doc, const QString& folder) {
+    if (folder == kOrgRootPath || doc.Tree().FindByPath(folder))
+        return true;
+    OrgCliPrintLine(stderr, QStringLiteral("no folder ") + folder + QStringLiteral(" in the database"));
+    return false;
+}
+
+QStringList GuidsOf(const std::vector<const COrgItem*>& items) {
+    QStringList guids;
+    guids.reserve(static_cast<qsizetype>(items.size()));
+    for (const COrgItem* item : items)
+        guids << item->GetGuid();
+    return guids;
+}
+
+// One field of a tab-separated line: tabs and line ends in a title would break the columns.
+QString OneLine(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+// --map COL=VARIABLE: COL a column number from 1 or a header field, VARIABLE a field's variable
+// name or caption. False, with the reason printed, when either names nothing.
+bool ApplyMapping(COrgCsvImport& csv, const std::vector<SOrgCsvColumnChoice>& choices,
+                  const QString& mapping) {
+    const qsizetype equals = mapping.indexOf(QLatin1Char('='));
+    if (equals <= 0 || equals == mapping.size() - 1) {
+        OrgCliPrintLine(stderr,
+                        QStringLiteral("--map ") + mapping + QStringLiteral(": expected COL=VARIABLE"));
+        return false;
+    }
+    const QString columnText = mapping.left(equals).trimmed();
+    const QString variableText = mapping.mid(equals + 1).trimmed();
+
+    bool isNumber = false;
+    int column = columnText.toInt(&isNumber) - 1;
+    if (!isNumber) {
+        column = -1;
+        const QStringList header = csv.HasHeader() ? csv.HeaderRecord() : QStringList();
+        for (qsizetype i = 0; i < header.size() && column < 0; ++i)
+            if (header[i].trimmed().compare(columnText, Qt::CaseInsensitive) == 0)
+                column = static_cast<int>(i);
+    }
+    if (column < 0 || column >= csv.ColumnCount()) {
+        OrgCliPrintLine(stderr, QStringLiteral("--map ") + mapping +
+                                    QStringLiteral(": the file has no column ") + columnText +
+                                    QStringLiteral(" (it has %1)").arg(csv.ColumnCount()));
+        return false;
+    }
+    for (const SOrgCsvColumnChoice& choice : choices) {
+        if (choice.variable.compare(variableText, Qt::CaseInsensitive) == 0 ||
+            choice.caption.compare(variableText, Qt::CaseInsensitive) == 0) {
+            csv.AssignVariable(column, choice.variable);
+            return true;
+        }
+    }
+    OrgCliPrintLine(stderr, QStringLiteral("--map ") + mapping + QStringLiteral(": no contact field ") +
+                                variableText + QStringLiteral(" (run without --map to list them)"));
+    return false;
+}
+
+// What a user needs to write the --map options: the file's columns with their first values, and
+// the fields a column can go to.
+void PrintColumns(const COrgCsvImport& csv, const std::vector<SOrgCsvColumnChoice>& choices) {
+    const QStringList header = csv.HasHeader() ? csv.HeaderRecord() : QStringList();
+    const QString delimiter =
+        csv.Delimiter() == QLatin1Char('\t') ? QStringLiteral("tab") : csv.DelimiterText();
+    OrgCliPrintLine(stdout, QStringLiteral("%1 records, %2 columns, delimiter '%3'%4")
+                                .arg(csv.RowCount())
+                                .arg(csv.ColumnCount())
+                                .arg(delimiter, csv.HasHeader() ? QStringLiteral(", first line is a header")
+                                                                : QString()));
+    OrgCliPrintLine(stdout, QStringLiteral("Columns:"));
+    for (int column = 0; column < csv.ColumnCount(); ++column) {
+        QString line = QStringLiteral("  %1").arg(column + 1, 3);
+        if (column < header.size())
+            line += QStringLiteral("  ") + OneLine(header[column]);
+        if (csv.RowCount() > 0 && !csv.IsCellMissing(0, column))
+            line += QStringLiteral("  (first record: ") + OneLine(csv.Cell(0, column)) + QLatin1Char(')');
+        OrgCliPrintLine(stdout, line);
+    }
+    OrgCliPrintLine(stdout, QStringLiteral("Contact fields (--map COL=VARIABLE):"));
+    for (const SOrgCsvColumnChoice& choice : choices)
+        OrgCliPrintLine(stdout,
+                        QStringLiteral("  ") + choice.variable + QStringLiteral("  ") + choice.caption);
+}
+
+} // namespace
+
+int OrgCliExportCsv(const COrgCliOptions& options) {
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    const QString folder = FolderArgument(options, 1);
+    if (!FolderExists(doc, folder))
+        return 1;
+    int count = 0;
+    const QString text = OrgContactsCsvText(folder, &doc, &count);
+    if (count == 0) {
+        OrgCliPrintLine(stderr, kOrgCsvNothingToExport);
+        return 1;
+    }
+    // The bytes the program writes to its file, so redirecting gives the same file.
+    if (!OrgCliWriteText(stdout, text)) {
+        OrgCliPrintLine(stderr, kOrgCsvExportFailed);
+        return 1;
+    }
+    return 0;
+}
+
+int OrgCliImportCsv(const COrgCliOptions& options) {
+    COrgCliWriteGuard guard(options.args.at(0));
+    if (!guard.Acquired())
+        return 1;
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, guard.MainFile(), options))
+        return 1;
+    const QString file = options.args.at(1);
+    const QString folder = FolderArgument(options, 2);
+
+    COrgCsvImport csv;
+    {
+        CQuietUi ui;
+        if (!csv.LoadFile(file)) {
+            OrgCliPrintLine(stderr, kOrgCsvCouldNotLoad + QStringLiteral(": ") + file);
+            return 1;
+        }
+        // A delimiter given on the command line settles what the guess could not.
+        if (!options.Has(QStringLiteral("--delimiter")))
+            ui.PrintTo(stderr);
+    }
+    if (options.Has(QStringLiteral("--delimiter"))) {
+        QString delimiter = options.Value(QStringLiteral("--delimiter"));
+        if (delimiter == QLatin1String("\\t") || delimiter == QLatin1String("tab"))
+            delimiter = QStringLiteral("\t");
+        CQuietUi ui;
+        if (!csv.SetDelimiterText(delimiter)) {
+            ui.PrintTo(stderr);
+            return 1;
+        }
+    }
+    if (options.Has(QStringLiteral("--header")))
+        csv.SetHeader(true);
+    if (options.Has(QStringLiteral("--no-header")))
+        csv.SetHeader(false);
+
+    const std::vector<SOrgCsvColumnChoice> choices = OrgCsvColumnChoices(folder, &doc);
+    const QStringList mappings = options.Values(QStringLiteral("--map"));
+    if (mappings.isEmpty()) {
+        PrintColumns(csv, choices);
+        OrgCliPrintLine(stderr,
+                        QStringLiteral("nothing imported: say with --map which column goes to which field"));
+        return 2;
+    }
+    for (const QString& mapping : mappings)
+        if (!ApplyMapping(csv, choices, mapping))
+            return 1;
+    if (csv.RowCount() == 0) {
+        OrgCliPrintLine(stderr, QStringLiteral("no records to import in ") + file);
+        return 1;
+    }
+
+    int count = 0;
+    {
+        CQuietUi ui;
+        count = csv.Import(folder, &doc);
+        ui.PrintTo(count > 0 ? stdout : stderr);
+    }
+    if (count == 0)
+        return 1;
+    return OrgCliSaveDatabase(doc) ? 0 : 1;
+}
+
+int OrgCliExportHtml(const COrgCliOptions& options) {
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    const QString folder = FolderArgument(options, 1);
+    if (!FolderExists(doc, folder))
+        return 1;
+    SOrgHtmlExportRequest request;
+    request.templatePath = options.Value(QStringLiteral("--template"));
+    std::optional<QString> page;
+    {
+        std::lock_guard<std::recursive_mutex> lock(doc.Lock());
+        const std::vector<const COrgItem*> items = OrgListCollectItems(&doc, folder, 0);
+        if (items.empty()) {
+            OrgCliPrintLine(stderr, kOrgHtmlNothingToExport);
+            return 1;
+        }
+        CQuietUi ui;
+        page = OrgHtmlGenerate(request, items);
+        ui.PrintTo(stderr);
+    }
+    if (!page)
+        return 1;
+    if (!OrgCliWriteText(stdout, *page)) {
+        OrgCliPrintLine(stderr, QStringLiteral("cannot write the page to standard output"));
+        return 1;
+    }
+    return 0;
+}
+
+int OrgCliExportDoc(const COrgCliOptions& options) {
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    const QString out = options.args.at(1);
+    // The export makes a new document; writing it over a file would lose what that file held
+    // (the source database's own main file among them).
+    if (QFileInfo::exists(out)) {
+        OrgCliPrintLine(stderr, out + QStringLiteral(" already exists; the export writes a new file"));
+        return 1;
+    }
+    const QString folder = FolderArgument(options, 2);
+    if (!FolderExists(doc, folder))
+        return 1;
+    QStringList guids;
+    {
+        std::lock_guard<std::recursive_mutex> lock(doc.Lock());
+        guids = GuidsOf(OrgListCollectItems(&doc, folder, 0));
+    }
+    if (guids.isEmpty()) {
+        OrgCliPrintLine(stderr, kOrgExportNothing);
+        return 1;
+    }
+    QString report;
+    CQuietUi ui;
+    const bool exported = OrgExportDocument(doc, &guids, out, &report);
+    ui.PrintTo(stderr);
+    if (!exported) {
+        OrgCliPrintLine(stderr, kOrgExchangeFailed);
+        return 1;
+    }
+    OrgCliPrintLine(stdout, OrgCliTerminalText(report));
+    return 0;
+}
+
+int OrgCliImportDoc(const COrgCliOptions& options) {
+    COrgCliWriteGuard guard(options.args.at(0));
+    if (!guard.Acquired())
+        return 1;
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, guard.MainFile(), options))
+        return 1;
+    COrgDocument imported;
+    if (!OrgCliLoadDatabase(imported, options.args.at(1), options))
+        return 1;
+    const bool into = options.Has(QStringLiteral("--into"));
+    const QString folder = into ? FolderPath(options.Value(QStringLiteral("--into"))) : QString();
+    QString report;
+    COrgMergeCounts counts;
+    {
+        CQuietUi ui;
+        const bool merged =
+            OrgMergeDocuments(imported, nullptr, doc, folder,
+                              into ? kOrgMergeFlagsIntoFolder : kOrgMergeFlagsKeepFolders, &report, &counts);
+        ui.PrintTo(stderr);
+        if (!merged) {
+            // Nothing is saved: the items merged before the stop stay only in memory.
+            OrgCliPrintLine(stderr, kOrgExchangeFailed);
+            return 1;
+        }
+    }
+    OrgCliPrintLine(stdout, OrgCliTerminalText(report));
+    if (counts.added == 0 && counts.updated == 0)
+        return 0;
+    return OrgCliSaveDatabase(doc) ? 0 : 1;
+}
+
+int OrgCliSearch(const COrgCliOptions& options) {
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    COrgSearchTool search(&doc);
+    search.Open(kOrgRootPath, 0);
+    search.SetCriterion(0, kOrgFieldAnyPart, options.args.at(1));
+    const int found = search.Find();
+    {
+        std::lock_guard<std::recursive_mutex> lock(doc.Lock());
+        for (const COrgItem* item : search.ResultItems())
+            OrgCliPrintLine(stdout, item->GetGuid() + QLatin1Char('\t') +
+                                        OrgItemTypeShortName(item->GetType()) + QLatin1Char('\t') +
+                                        OneLine(item->GetTitle()) + QLatin1Char('\t') +
+                                        OneLine(item->GetFolders().join(QStringLiteral("; "))));
+    }
+    OrgCliPrintLine(stderr, search.StatusText());
+    return found > 0 ? 0 : 1;
+}
