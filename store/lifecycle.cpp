@@ -226,6 +226,8 @@ bool OrgSaveDatabase(COrgDocument* docArg) {
         doc->Vars().SetString(QStringLiteral("org_recent_item"), window->CurrentItemGuid());
         doc->Vars().SetInt64(QStringLiteral("org_recent_visiblewins"), window->VisibleViews());
     }
+    // Whatever lives outside the items (the subscriptions) goes into the variables now.
+    NotifyDatabaseEvent(QStringLiteral("saving"));
     const bool saved = doc->Save();
     if (!saved)
         OrgTrace(QStringLiteral("OrgSaveDatabase: ") + doc->LastError());
@@ -244,7 +246,9 @@ void OrgCloseDatabase(bool save, COrgDocument* docArg) {
     std::lock_guard guard(doc->Lock());
     if (save)
         OrgSaveDatabase(doc);
-    if (!doc->GetMainFilePath().isEmpty())
+    // A read-only opening came second: the mark belongs to the run that writes the database, and
+    // taking it away would let a third run open that database for writing beside it.
+    if (!doc->GetMainFilePath().isEmpty() && !doc->IsReadOnly())
         OrgSetOpenMark(doc->GetMainFilePath(), false);
     NotifyDatabaseEvent(QStringLiteral("closing"));
     doc->Clear();

@@ -66,7 +66,7 @@ QString OrgPasswordStatusText(COrgDocument* doc = nullptr);
 // Sets (or, with an empty text, removes) the password; it takes effect with the next save.
 void OrgSetDatabasePassword(const QString& password, COrgDocument* doc = nullptr);
 
-// Hears "opened" and "closing" (the reminders recompute their state on these).
+// Hears "opened", "saving" (just before a database is written) and "closing".
 void OrgSetDatabaseEventListener(std::function<void(const QString& event)> listener);
 
 // The main window's 100 ms timer: which periodic actions fall on a tick (counted from 1).

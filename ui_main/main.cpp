@@ -1,4 +1,5 @@
 // The desktop program. It takes no command-line arguments.
+#include "app/database_events.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "app/ui/organizer_dlg.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     COrgQtUiService ui;
     COrgUiServiceGuard guard(&ui);
 
+    // Reminders and subscriptions follow every database the run opens, the first one included.
+    OrgInstallDatabaseEventHandlers();
     COrgStartupSteps steps;
     steps.runMainWindow = [&ui] {
         COrganizerDlg window;

@@ -133,6 +133,10 @@ TEST_F(LifecycleTest, AccessDeniedChoices) {
     EXPECT_EQ(OrgReadFileBytes(m_main), before);
     OrgRunLifecycleTick(1200, &doc);
     EXPECT_EQ(OrgReadFileBytes(m_main), before);
+    // Closing the read-only copy leaves the writer's mark where it is.
+    OrgCloseDatabase(true, &doc);
+    EXPECT_TRUE(OrgIsOpenMarkLive(m_main, kOrgOpenMarkLiveSeconds));
+    EXPECT_EQ(OrgReadFileBytes(m_main), before);
 
     // Try again once the mark has gone stale: opens normally.
     m_ui.Clear();

@@ -1,0 +1,88 @@
+// The desktop program's answers to the database lifecycle, on real files: a database opened with
+// subscriptions shows their items at once, saving writes the table but never the items, and the
+// next database opened starts from its own table.
+#include "app/database_events.h"
+#include "links/subscriptions.h"
+#include "platform/fake_ui_service.h"
+#include "store/document.h"
+#include "store/lifecycle.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SaveDatabase(const QString& folder, const QString& title,
+                     const COrgSubscriptionTable& subscriptions = {}) {
+    QDir().mkpath(folder);
+    COrgDocument doc;
+    COrgItem item;
+    item.CreateGuid();
+    item.SetType(OrgItemNote);
+    item.SetTitle(title);
+    item.SetFolders({QStringLiteral("\\")});
+    doc.AddItem(item);
+    if (!subscriptions.isEmpty())
+        doc.Vars().SetString(kOrgSubscriptionsVar, OrgEncodeSubscriptions(subscriptions));
+    const QString main = folder + QStringLiteral("/_main_data.organizer");
+    EXPECT_TRUE(doc.Save(main));
+    return main;
+}
+
+QStringList Titles(const COrgDocument& doc) {
+    QStringList titles;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        titles << doc.GetItemAt(i).GetTitle();
+    return titles;
+}
+
+class DatabaseEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        OrgInstallDatabaseEventHandlers();
+    }
+    void TearDown() override {
+        OrgCloseDatabase(false);
+        OrgInstallDatabaseEventHandlers(false);
+        OrgSubscriptions().Reset();
+    }
+
+    QTemporaryDir m_dir;
+    COrgFakeUiService m_ui;
+    COrgUiServiceGuard m_guard{&m_ui};
+};
+
+TEST_F(DatabaseEventsTest, SubscriptionsComeWithTheDatabaseAndGoBackIntoItOnSave) {
+    const QString source = SaveDatabase(m_dir.filePath("shared"), QStringLiteral("Team note"));
+    COrgSubscription subscription;
+    subscription.title = QStringLiteral("Team");
+    subscription.sourcePath = source;
+    subscription.destFolder = QStringLiteral("\\Team");
+    const QString main = SaveDatabase(m_dir.filePath("mine"), QStringLiteral("My note"), {subscription});
+
+    ASSERT_TRUE(OrgOpenDatabase(main, false));
+    COrgDocument* doc = OrgGetCurDoc();
+    EXPECT_EQ(Titles(*doc), (QStringList{QStringLiteral("My note"), QStringLiteral("Team note")}));
+    EXPECT_EQ(OrgSubscriptions().Table(), COrgSubscriptionTable{subscription});
+
+    // A subscription made while the database is open is written with it; its items are not.
+    COrgSubscription second = subscription;
+    second.title = QStringLiteral("Team again");
+    OrgSubscriptions().SetTable({subscription, second});
+    ASSERT_TRUE(OrgSaveDatabase());
+    COrgDocument saved;
+    ASSERT_TRUE(saved.Load(main));
+    EXPECT_EQ(Titles(saved), QStringList{QStringLiteral("My note")});
+    EXPECT_EQ(OrgDecodeSubscriptions(saved.Vars().GetString(kOrgSubscriptionsVar)).size(), 2);
+
+    // Another database brings its own (empty) table: nothing of the first one stays.
+    OrgCloseDatabase(false);
+    const QString other = SaveDatabase(m_dir.filePath("other"), QStringLiteral("Other note"));
+    ASSERT_TRUE(OrgOpenDatabase(other, false));
+    EXPECT_TRUE(OrgSubscriptions().Table().isEmpty());
+    EXPECT_EQ(Titles(*OrgGetCurDoc()), QStringList{QStringLiteral("Other note")});
+}
+
+} // namespace
