@@ -86,7 +86,6 @@ bool IsPendingWindow(int command) {
     case OrgMainLargeIcons:
     case OrgMainListMode:
     case OrgMainDetails:
-    case OrgMainMinimizeReminders:
     case OrgMainPreferences:
     case OrgMainHotKeys:
         return true;
@@ -848,6 +847,9 @@ void COrganizerDlg::RunCommand(int command) {
         OrgUi().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
                                .arg(QString::number(kOrgAppVersion, 'f', 1)),
                            QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok, EOrgMsgIcon::Information);
+        return;
+    case OrgMainMinimizeReminders:
+        OrgCheckReminders(kOrgReminderMinimize);
         return;
     case OrgMainShowFromTray:
         showNormal();

@@ -16,8 +16,11 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
     m_textOn = new QCheckBox(QStringLiteral("Title:"), this);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("filterText"));
+    m_textOn->setObjectName(QStringLiteral("filterTextOn"));
     m_keywordsOn = new QCheckBox(QStringLiteral("Keywords:"), this);
+    m_keywordsOn->setObjectName(QStringLiteral("filterKeywordsOn"));
     m_keywords = new QListWidget(this);
+    m_keywords->setObjectName(QStringLiteral("filterKeywords"));
     m_keywords->setSelectionMode(QAbstractItemView::MultiSelection);
     m_any = new QRadioButton(QStringLiteral("any"), this);
     m_all = new QRadioButton(QStringLiteral("all"), this);

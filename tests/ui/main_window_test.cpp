@@ -1,17 +1,93 @@
+// The main window as users meet it, on the offscreen platform: real widgets over the open
+// database, with only the answers to message boxes and prompts scripted.
+#include "app/main_commands.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "app/startup.h"
 #include "app/ui/organizer_dlg.h"
 #include "platform/fake_ui_service.h"
+#include "platform/special_folders.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
+#include "store/lifecycle.h"
+#include "support/test_support.h"
+#include "views/columns.h"
+#include "views/list_columns_default.h"
+#include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
+
+COrgItem MakeItem(int type, const QString& title, const QStringList& keywords = {},
+                  const QByteArray& body = QByteArray()) {
+    COrgItem item;
+    item.CreateGuid();
+    item.SetType(type);
+    item.SetTitle(title);
+    item.SetFolders({QStringLiteral("\\")});
+    item.SetKeywords(keywords);
+    if (!body.isEmpty())
+        item.SetBody(body);
+    return item;
+}
+
+// The titles a list shows, top to bottom.
+QStringList ShownTitles(const COrgItemListView* list) {
+    const QAbstractItemModel* model = list->model();
+    int titleColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("Title"))
+            titleColumn = c;
+    QStringList titles;
+    for (int r = 0; r < model->rowCount(); ++r)
+        titles << model->index(r, titleColumn).data().toString();
+    return titles;
+}
+
+QStringList Captions(const COrgItemListView* list) {
+    QStringList captions;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        captions << list->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+QStringList RootChildren(const COrgDocument& doc) {
+    QStringList titles;
+    const COrgFolder* root = doc.Tree().GetRoot();
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        titles << root->GetChild(i)->GetTitle();
+    return titles;
+}
+
+QStringList TreeChildren(const COrgTreeCtrl* tree) {
+    QStringList titles;
+    const QTreeWidgetItem* root = tree->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        titles << root->child(i)->text(0);
+    return titles;
+}
+
+void Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -19,23 +95,21 @@ protected:
         COrgDocument* doc = OrgGetCurDoc();
         doc->Clear();
         doc->SetMainFilePath(m_dir.filePath("_main_data.organizer"));
-        const char* titles[] = {"Buy milk", "Call Ann", "Write report"};
-        for (int i = 0; i < 3; ++i) {
-            COrgItem item;
-            item.CreateGuid();
-            item.SetType(OrgItemToDo);
-            item.SetTitle(QString::fromLatin1(titles[i]));
-            item.SetFolders({QStringLiteral("\\")});
-            doc->AddItem(item);
-        }
+        doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Call Ann"), {QStringLiteral("phone")}));
+        doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Buy milk"), {QStringLiteral("shop")}));
+        doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Write report"), {QStringLiteral("work")}));
+        doc->AddItem(MakeItem(OrgItemNote, QStringLiteral("Recipe"), {}, "{\\rtf1 Flour and water}"));
+        doc->AddItem(MakeItem(OrgItemNote, QStringLiteral("Plan"), {}, "{\\rtf1 Step one}"));
     }
-    void TearDown() override { OrgGetCurDoc()->Clear(); }
+    void TearDown() override {
+        OrgGetCurDoc()->Clear();
+        OrgGetCurDoc()->SetReadOnly(false);
+    }
 
     QTemporaryDir m_dir;
     COrgFakeUiService m_ui;
     COrgUiServiceGuard m_guard{&m_ui};
 };
-} // namespace
 
 TEST_F(MainWindowTest, TabsListsAndFolders) {
     COrganizerDlg window;
@@ -45,32 +119,313 @@ TEST_F(MainWindowTest, TabsListsAndFolders) {
     ASSERT_NE(window.ListForTab(2), nullptr);
     EXPECT_EQ(window.ListForTab(2)->RowCountShown(), 3);
 
-    // Ctrl+Tab cycles the tabs, wrapping round.
+    // Ctrl+Tab cycles the tabs, wrapping round; Ctrl+Shift+Tab goes back.
     window.ListForTab(2)->setFocus();
     QTest::keyClick(window.ListForTab(2), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(window.CurrentTab(), 3);
     window.SwitchTab(4);
     QTest::keyClick(window.ListForTab(4), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(window.CurrentTab(), 0);
-
-    // A new folder under the root, named through the prompt.
-    m_ui.QueueText(QStringLiteral("Projects"));
-    window.Tree()->SelectPath(QStringLiteral("\\"));
-    window.NewFolder();
-    EXPECT_NE(OrgGetCurDoc()->Tree().FindByPath(QStringLiteral("\\Projects")), nullptr);
-    EXPECT_EQ(window.CurrentFolderPath(), QStringLiteral("\\Projects"));
+    QTest::keyClick(window.Agenda(), Qt::Key_Backtab,
+                    Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(window.CurrentTab(), 4);
 
     // Del with nothing selected beeps.
     window.SwitchTab(2);
-    window.GoToFolder(QStringLiteral("\\"));
     window.ListForTab(2)->clearSelection();
     const int beeps = m_ui.Beeps();
-    window.RunCommand(32792);
+    window.RunCommand(OrgMainRemove);
     EXPECT_EQ(m_ui.Beeps(), beeps + 1);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
 
     // Selecting an item shows it on the status line.
     window.ListForTab(2)->SelectGuid(OrgGetCurDoc()->GetItemAt(0).GetGuid());
     window.OnTick();
-    EXPECT_TRUE(window.StatusLabel()->text().startsWith(QStringLiteral("Buy milk | Modified: ")));
+    EXPECT_TRUE(window.StatusLabel()->text().startsWith(QStringLiteral("Call Ann | Modified: ")))
+        << window.StatusLabel()->text().toStdString();
     window.ExitProcedure();
 }
+
+TEST_F(MainWindowTest, EachTabListsItsItemsWithTheDefaultColumns) {
+    COrganizerDlg window;
+    window.show();
+    const int counts[] = {0, 0, 3, 2, 0};
+    for (int tab = 1; tab <= 4; ++tab) {
+        window.SwitchTab(tab);
+        const COrgItemListView* list = window.ListForTab(tab);
+        EXPECT_EQ(list->RowCountShown(), counts[tab]) << tab;
+        QStringList expected;
+        for (const COrgColumnDef& column : OrgListDefaultColumns(tab))
+            expected << column.Caption();
+        EXPECT_EQ(Captions(list), expected) << tab;
+    }
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, ClickingAColumnHeaderTwiceSortsUpThenDown) {
+    COrganizerDlg window;
+    window.show();
+    window.SwitchTab(2);
+    COrgItemListView* list = window.ListForTab(2);
+    EXPECT_EQ(ShownTitles(list), (QStringList{"Call Ann", "Buy milk", "Write report"}));
+    QHeaderView* header = list->horizontalHeader();
+    const int title = static_cast<int>(Captions(list).indexOf(QStringLiteral("Title")));
+    const QPoint at(header->sectionViewportPosition(title) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ShownTitles(list), (QStringList{"Buy milk", "Call Ann", "Write report"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ShownTitles(list), (QStringList{"Write report", "Call Ann", "Buy milk"}));
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, LiveFilterNarrowsTheListByTitleAndByKeywords) {
+    COrganizerDlg window;
+    window.show();
+    window.SwitchTab(2);
+    window.RunCommand(OrgMainToggleLiveFilter);
+    COrgItemListView* list = window.ListForTab(2);
+    auto* textOn = window.findChild<QCheckBox*>(QStringLiteral("filterTextOn"));
+    auto* text = window.findChild<QLineEdit*>(QStringLiteral("filterText"));
+    auto* keywordsOn = window.findChild<QCheckBox*>(QStringLiteral("filterKeywordsOn"));
+    auto* keywords = window.findChild<QListWidget*>(QStringLiteral("filterKeywords"));
+    ASSERT_TRUE(textOn && text && keywordsOn && keywords);
+
+    textOn->setChecked(true);
+    QTest::keyClicks(text, QStringLiteral("an"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->RowCountShown() == 1; }, 3000));
+    EXPECT_EQ(ShownTitles(list), QStringList{"Call Ann"});
+    text->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->RowCountShown() == 3; }, 3000));
+    textOn->setChecked(false);
+
+    keywordsOn->setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keywords->count() == 3; }, 3000)) << keywords->count();
+    QListWidgetItem* shop = nullptr;
+    for (int i = 0; i < keywords->count(); ++i)
+        if (keywords->item(i)->text().startsWith(QStringLiteral("shop")))
+            shop = keywords->item(i);
+    ASSERT_NE(shop, nullptr) << [&] {
+        QStringList entries;
+        for (int i = 0; i < keywords->count(); ++i)
+            entries << keywords->item(i)->text();
+        return entries.join(u'|').toStdString();
+    }();
+    shop->setSelected(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->RowCountShown() == 1; }, 3000));
+    EXPECT_EQ(ShownTitles(list), QStringList{"Buy milk"});
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TheNotePaneShowsTheSelectedItemAndWritesEditsBackOnTheNextSelection) {
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(3);
+    COrgItemListView* list = window.ListForTab(3);
+    const QString recipe = OrgGetCurDoc()->GetItemAt(3).GetGuid();
+    const QString plan = OrgGetCurDoc()->GetItemAt(4).GetGuid();
+    list->SelectGuid(recipe);
+    QTextEdit* note = window.DisplayPane()->NoteEdit();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Flour and water"));
+
+    note->setFocus();
+    note->moveCursor(QTextCursor::End);
+    QTest::keyClicks(note, QStringLiteral(" and salt"));
+    list->SelectGuid(plan);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Step one"));
+    EXPECT_EQ(OrgGetCurDoc()->FindItemByGuid(recipe)->GetPlainText(),
+              QStringLiteral("Flour and water and salt"));
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
+    COrganizerDlg window;
+    Activate(window);
+    COrgTreeCtrl* tree = window.Tree();
+    for (const char* name : {"Alpha", "Beta"}) {
+        tree->SelectPath(QStringLiteral("\\"));
+        m_ui.QueueText(QString::fromLatin1(name));
+        window.NewFolder();
+    }
+    EXPECT_EQ(TreeChildren(tree), (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(window.CurrentFolderPath(), QStringLiteral("\\Beta"));
+
+    // A name the tree cannot take is refused with the message, and nothing is made.
+    tree->SelectPath(QStringLiteral("\\"));
+    m_ui.QueueText(QStringLiteral("Alpha"));
+    window.NewFolder();
+    EXPECT_EQ(m_ui.Messages().value(0),
+              QStringLiteral("folder with that name already exists. Please enter a different name"));
+    EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Beta"}));
+
+    // Renaming through the folder's properties.
+    m_ui.QueueText(QStringLiteral("Gamma"));
+    tree->onMenuCommand(OrgFolderProperties, QStringLiteral("\\Beta"));
+    EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Gamma"}));
+    EXPECT_EQ(TreeChildren(tree), (QStringList{"Alpha", "Gamma"}));
+
+    // Moving among the siblings changes the stored order.
+    tree->onMenuCommand(OrgFolderMoveUp, QStringLiteral("\\Gamma"));
+    EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Gamma", "Alpha"}));
+    EXPECT_EQ(TreeChildren(tree), (QStringList{"Gamma", "Alpha"}));
+    tree->onMenuCommand(OrgFolderMoveDown, QStringLiteral("\\Gamma"));
+    EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Gamma"}));
+
+    // Del in the tree asks about the folder; Cancel keeps it, OK deletes it.
+    tree->SelectPath(QStringLiteral("\\Gamma"));
+    tree->setFocus();
+    m_ui.Clear();
+    m_ui.QueueAnswer(OrgIdCancel);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(m_ui.Messages(), QStringList{"Are you sure you want to delete selected folder?"});
+    EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Gamma"}));
+    m_ui.QueueAnswer(OrgIdOk);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(RootChildren(*OrgGetCurDoc()), QStringList{"Alpha"});
+    EXPECT_EQ(TreeChildren(tree), QStringList{"Alpha"});
+    EXPECT_EQ(window.CurrentFolderPath(), QStringLiteral("\\"));
+
+    // The root itself cannot go: a beep, no question.
+    tree->SelectPath(QStringLiteral("\\"));
+    tree->setFocus();
+    m_ui.Clear();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(m_ui.Beeps(), 1);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(2);
+    window.ListForTab(2)->clearSelection();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.IsExitDone());
+    window.ExitProcedure();
+}
+
+// The program started as a user starts it: options and the default database in a home of its own.
+class MainWindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath("program");
+        QDir(m_dir.path()).mkpath("home/Documents");
+        OrgSetExecutablePathForTests(m_dir.filePath("program/divaveviv"));
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("home/Documents"));
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, m_dir.filePath("home/.config"));
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, m_dir.filePath("home/.config/autostart"));
+        OrgResetPortableModeCache();
+        OrgResetOptionsForTests();
+    }
+    void TearDown() override {
+        OrgCloseDatabase(false);
+        OrgGetCurDoc()->SetReadOnly(false);
+        OrgSetExecutablePathForTests(QString());
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, QString());
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, QString());
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, QString());
+        OrgResetPortableModeCache();
+        OrgResetOptionsForTests();
+    }
+    // One run of the program with the window driven by body.
+    void Run(const std::function<void(COrganizerDlg&)>& body) {
+        OrgResetOptionsForTests();
+        COrgStartupSteps steps;
+        steps.runMainWindow = [&] {
+            COrganizerDlg window;
+            window.show();
+            body(window);
+            window.ExitProcedure();
+        };
+        ASSERT_EQ(OrgRunStartup(steps), EOrgStartupResult::Ran);
+    }
+    QString DefaultMain() const {
+        return m_dir.filePath("home/Documents/My Divaveviv Documents/default/_main_data.organizer");
+    }
+
+    QTemporaryDir m_dir;
+    COrgFakeUiService m_ui;
+    COrgUiServiceGuard m_guard{&m_ui};
+};
+
+TEST_F(MainWindowRunTest, StartsOnAnEmptyDefaultDatabaseAndExitStoresPlacementAndSaves) {
+    Run([&](COrganizerDlg& window) {
+        EXPECT_EQ(OrgGetCurDoc()->GetMainFilePath(), DefaultMain());
+        EXPECT_EQ(window.CurrentTab(), 0);
+        EXPECT_EQ(window.CurrentFolderPath(), QStringLiteral("\\"));
+        EXPECT_EQ(window.Tree()->topLevelItemCount(), 1);
+        EXPECT_EQ(window.Tree()->topLevelItem(0)->childCount(), 0);
+        for (int tab = 1; tab <= 4; ++tab) {
+            window.SwitchTab(tab);
+            EXPECT_EQ(window.ListForTab(tab)->RowCountShown(), 0) << tab;
+        }
+        window.OnTick();
+        EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("Nothing selected"));
+
+        m_ui.QueueText(QStringLiteral("Errands"));
+        window.Tree()->SelectPath(QStringLiteral("\\"));
+        window.NewFolder();
+        window.RunCommand(OrgMainNewToDo);
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(100, 120, 1100, 760);
+    });
+    EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(u'|').toStdString();
+    EXPECT_FALSE(OrgIsOpenMarkLive(DefaultMain(), kOrgOpenMarkLiveSeconds));
+
+    COrgDocument saved;
+    ASSERT_TRUE(saved.Load(DefaultMain()));
+    ASSERT_EQ(saved.GetItemCount(), 1);
+    EXPECT_EQ(saved.GetItemAt(0).GetType(), OrgItemToDo);
+    EXPECT_EQ(saved.GetItemAt(0).GetFolders(), QStringList{"\\Errands"});
+    EXPECT_EQ(saved.Vars().GetString(QStringLiteral("org_recent_folder")), QStringLiteral("\\Errands"));
+    EXPECT_EQ(saved.Vars().GetString(QStringLiteral("org_recent_item")), saved.GetItemAt(0).GetGuid());
+
+    OrgResetOptionsForTests();
+    ASSERT_TRUE(OrgLoadSaveOptions(false));
+    const std::optional<SOrgRect> rect = OrgGetOptions().GetRect(kOrgOptMainFrameWinRect);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(rect->Width(), 1100);
+    EXPECT_EQ(rect->Height(), 760);
+    EXPECT_GT(OrgGetOptions().GetInt(kOrgOptMainFrameListFrameLeft, -1), 5);
+    EXPECT_GT(OrgGetOptions().GetInt(kOrgOptMainFrameListFrameBottom, -1), 32);
+    EXPECT_EQ(OrgGetOptions().GetString(kOrgOptLastOpenDocMainFile), DefaultMain());
+
+    // The next run comes back to the same place, in the stored rectangle.
+    Run([&](COrganizerDlg& window) {
+        EXPECT_EQ(window.CurrentFolderPath(), QStringLiteral("\\Errands"));
+        EXPECT_FALSE(window.isMaximized());
+        EXPECT_EQ(window.geometry().size(), QSize(1100, 760));
+    });
+}
+
+TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
+    // A database another run has open.
+    const QString other = m_dir.filePath("other/_main_data.organizer");
+    QDir().mkpath(m_dir.filePath("other"));
+    {
+        COrgDocument doc;
+        doc.AddItem(MakeItem(OrgItemNote, QStringLiteral("Kept")));
+        ASSERT_TRUE(doc.Save(other));
+    }
+    ASSERT_TRUE(OrgSetOpenMark(other, true));
+    const QByteArray before = OrgReadFileBytes(other);
+
+    Run([&](COrganizerDlg& window) {
+        m_ui.QueueText(other);
+        m_ui.QueueAnswer(OrgAccessReadOnly);
+        window.RunCommand(OrgMainOpenDatabase);
+        ASSERT_EQ(OrgGetCurDoc()->GetMainFilePath(), other);
+        EXPECT_TRUE(OrgGetCurDoc()->IsReadOnly());
+        window.RunCommand(OrgMainNewNote);
+        window.RunCommand(OrgMainSaveNow);
+        EXPECT_EQ(window.AdvisorText(), QStringLiteral("Document is 'readonly' and cannot be saved"));
+    });
+    EXPECT_EQ(OrgReadFileBytes(other), before);
+    // The run that has the database open for writing keeps its mark.
+    EXPECT_TRUE(OrgIsOpenMarkLive(other, kOrgOpenMarkLiveSeconds));
+}
+
+} // namespace

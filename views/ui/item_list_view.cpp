@@ -286,8 +286,11 @@ void COrgItemListView::SelectGuid(const QString& guid) {
     const int row = d->model->rows.RowOf(guid);
     if (row < 0)
         return;
-    selectRow(row);
-    scrollTo(d->model->index(row, 0));
+    // selectRow would read the modifier keys held at this moment (Ctrl toggles, Shift extends);
+    // choosing an item from code must give exactly that item.
+    const QModelIndex index = d->model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
 }
 
 void COrgItemListView::SetDetailsLevel(int level) {
