@@ -65,7 +65,8 @@ struct SOrgAgendaRequest {
     int detailLevel = 1;                        // 1 to 6; above 1 each task's note follows it
     QString folder;                             // the current folder's path; empty: no tasks
     std::function<bool(const COrgItem&)> shown; // the main window's list predicate; none: all pass
-    COrgDateTime now;                           // the clock, read once by the caller; invalid: read here
+    // The clock, read once by the caller; left invalid, the page reads it itself.
+    COrgDateTime now{0.0, COrgDateTime::Invalid};
 };
 
 class COrgAgendaDocument {

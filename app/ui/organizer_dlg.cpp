@@ -19,6 +19,7 @@
 #include "store/ui/lifecycle_dialogs.h"
 #include "views/agenda_document.h"
 #include "views/month_bold_days.h"
+#include "views/ui/agenda_view.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
@@ -336,10 +337,16 @@ void COrganizerDlg::BuildUi() {
     });
 
     m_views = new QStackedWidget(listFrame);
-    m_agenda = new QTextBrowser(m_views);
+    m_agenda = new COrgAgendaRichEditCtrl(m_views);
     m_agenda->setObjectName(QStringLiteral("agenda"));
-    m_agenda->setOpenLinks(false);
     m_views->addWidget(m_agenda);
+    connect(m_agenda, &COrgAgendaRichEditCtrl::ActionRequested, this,
+            [this](const SOrgCalendarAction& action) {
+                if (action.kind == SOrgCalendarAction::OpenTask)
+                    OpenItemEditor(action.guid);
+                else if (action.kind == SOrgCalendarAction::CreateTask)
+                    NewItem(OrgItemTask, false, &action.start);
+            });
     for (int tab = 1; tab <= 4; ++tab) {
         auto* list = new COrgItemListView(kTabTypes[tab], m_views);
         list->setObjectName(QStringLiteral("list%1").arg(tab));
@@ -385,6 +392,11 @@ void COrganizerDlg::BuildUi() {
     statusBar()->addWidget(m_status, 1);
 
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { UpdateMonthDays(); });
+    // The agenda starts at the day chosen in the month calendar.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_tab == 0)
+            RefreshAgenda();
+    });
     m_tabButtons[0]->setChecked(true);
     SetPaneVisible(OrgPaneLiveFilter, false);
 }
@@ -462,15 +474,30 @@ void COrganizerDlg::RestorePlacement() {
             setGeometry(screen->availableGeometry());
         setWindowState(Qt::WindowMaximized);
     }
+    PlaceListFrame();
+}
+
+void COrganizerDlg::PlaceListFrame() {
+    const COrgOptions& options = OrgGetOptions();
     const int left = options.GetInt(kOrgOptMainFrameListFrameLeft, -1);
+    const int total = m_mainSplitter->width();
     if (left > 5)
-        m_mainSplitter->setSizes({left, qMax(200, width() - left)});
+        m_mainSplitter->setSizes({left, qMax(200, total - left)});
     else
-        m_mainSplitter->setSizes({260, qMax(400, width() - 260)});
+        m_mainSplitter->setSizes({260, qMax(400, total - 260)});
     const int bottom = options.GetInt(kOrgOptMainFrameListFrameBottom, -1);
-    const int total = qMax(300, m_listSplitter->height());
-    const int listHeight = bottom > 32 ? bottom : static_cast<int>(total * 0.55);
-    m_listSplitter->setSizes({listHeight, qMax(40, total - listHeight)});
+    const int height = qMax(300, m_listSplitter->height());
+    const int listHeight = bottom > 32 ? bottom : static_cast<int>(height * 0.55);
+    m_listSplitter->setSizes({listHeight, qMax(40, height - listHeight)});
+}
+
+void COrganizerDlg::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_listFramePlaced)
+        return;
+    m_listFramePlaced = true;
+    // Before the first show the splitters have no size of their own to share out.
+    QTimer::singleShot(0, this, [this] { PlaceListFrame(); });
 }
 
 void COrganizerDlg::StorePlacement() {
@@ -701,12 +728,14 @@ void COrganizerDlg::UpdateMonthDays() {
 }
 
 void COrganizerDlg::RefreshAgenda() {
-    SOrgAgendaRequest request;
-    request.firstDay = COrgDateTime::Now();
-    request.days = 7;
-    request.detailLevel = m_details->value();
-    request.folder = m_folder;
-    m_agenda->setHtml(OrgBuildAgenda(request).Html());
+    const QDate day = m_calendar->selectedDate();
+    COrgAgendaView& view = m_agenda->View();
+    view.SetFirstDay(COrgDateTime::FromFields(day.year(), day.month(), day.day()));
+    view.SetDays(7);
+    view.SetDetailLevel(m_details->value());
+    view.SetFolder(m_folder);
+    view.SetFilter(m_filterPanel->Filter(m_folder, kTabTypes[0]));
+    m_agenda->Rebuild();
 }
 
 void COrganizerDlg::PostRequest(const QString& name) {
@@ -869,7 +898,7 @@ void COrganizerDlg::RunCommand(int command) {
     RefreshContents();
 }
 
-void COrganizerDlg::NewItem(int type, bool temporary) {
+void COrganizerDlg::NewItem(int type, bool temporary, const COrgDateTime* start) {
     COrgItem item;
     item.CreateGuid();
     item.SetType(type);
@@ -877,9 +906,9 @@ void COrganizerDlg::NewItem(int type, bool temporary) {
     item.SetFolders({m_folder});
     if (type == OrgItemTask) {
         const double quarter = 15.0 / (24.0 * 60.0);
-        const COrgDateTime start(COrgDateTime::Now().GetDouble() + quarter);
-        item.SetTaskStart(start);
-        item.SetTaskEnd(COrgDateTime(start.GetDouble() + 4 * quarter));
+        const COrgDateTime begin = start ? *start : COrgDateTime(COrgDateTime::Now().GetDouble() + quarter);
+        item.SetTaskStart(begin);
+        item.SetTaskEnd(COrgDateTime(begin.GetDouble() + 4 * quarter));
         if (temporary)
             item.SetFlag(kOrgFlagTemporaryTask, true);
     }

@@ -25,6 +25,8 @@ class COrgTreeCtrl;
 class COrgItemListView;
 class COrgDisplayingItemDlg;
 class COrgLiveFilterPanel;
+class COrgAgendaRichEditCtrl;
+class COrgDateTime;
 
 // Bits of the visible optional panes, stored in the database as org_recent_visiblewins.
 enum EOrgPane { OrgPaneLiveFilter = 1, OrgPaneCalendar = 2, OrgPaneNote = 4 };
@@ -69,7 +71,7 @@ public:
     COrgItemListView* ListForTab(int tab) const;
     COrgDisplayingItemDlg* DisplayPane() const { return m_displayPane; }
     QLabel* StatusLabel() const { return m_status; }
-    QTextBrowser* Agenda() const { return m_agenda; }
+    COrgAgendaRichEditCtrl* Agenda() const { return m_agenda; }
     QCalendarWidget* MonthCalendar() const { return m_calendar; }
     const QString& AdvisorText() const { return m_advisorText; }
 
@@ -83,6 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -91,12 +94,16 @@ private:
     void BuildTray();
     void RestorePlacement();
     void StorePlacement();
+    // The list frame's edges, once the window has its real size.
+    void PlaceListFrame();
     void UpdateStatusLine();
     void UpdateMonthDays();
     void UpdateButtons();
     void RefreshAgenda();
     void OnSelectionChanged();
-    void NewItem(int type, bool temporary = false);
+    // A new item in the current folder, opened at once; a task starts at start when given (else
+    // a quarter of an hour from now).
+    void NewItem(int type, bool temporary = false, const COrgDateTime* start = nullptr);
     void RemoveSelected(bool completely);
     void OpenDatabase();
     void HideToTray();
@@ -115,6 +122,7 @@ private:
     bool m_balloonShownMinimize = false;
     bool m_balloonShownClose = false;
     bool m_advisorOn = true;
+    bool m_listFramePlaced = false;
     quint64 m_ticks = 0;
     QString m_advisorText;
 
@@ -123,7 +131,7 @@ private:
     QButtonGroup* m_tabGroup = nullptr;
     std::array<QPushButton*, 5> m_tabButtons{};
     QStackedWidget* m_views = nullptr;
-    QTextBrowser* m_agenda = nullptr;
+    COrgAgendaRichEditCtrl* m_agenda = nullptr;
     std::array<COrgItemListView*, 5> m_lists{};
     QPushButton* m_newButton = nullptr;
     QPushButton* m_editButton = nullptr;

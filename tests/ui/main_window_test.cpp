@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
+#include "views/ui/agenda_view.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -291,6 +293,39 @@ TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
     QTest::keyClick(tree, Qt::Key_Delete);
     EXPECT_EQ(m_ui.Beeps(), 1);
     EXPECT_TRUE(m_ui.Messages().isEmpty());
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TheAgendaShowsTheDaysTasksAndItsLinksOpenAndAdd) {
+    const QDate today = QDate::currentDate();
+    COrgItem dentist = MakeItem(OrgItemTask, QStringLiteral("Dentist"));
+    dentist.SetTaskStart(COrgDateTime::FromFields(today.year(), today.month(), today.day(), 14, 0));
+    dentist.SetTaskEnd(COrgDateTime::FromFields(today.year(), today.month(), today.day(), 15, 0));
+    const QString guid = OrgGetCurDoc()->AddItem(dentist).GetGuid();
+
+    COrganizerDlg window;
+    window.show();
+    window.SwitchTab(0);
+    const QString page = window.Agenda()->toPlainText();
+    EXPECT_TRUE(page.startsWith(QStringLiteral(" Your tasks for the next 7 days"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral(" (today)")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Dentist")));
+
+    // The day after tomorrow's "add..." makes a task on that day, shown in the Schedule tab.
+    QStringList addLinks;
+    for (QTextBlock block = window.Agenda()->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() && it.fragment().text() == QLatin1String("add..."))
+                addLinks << it.fragment().charFormat().anchorHref();
+    ASSERT_EQ(addLinks.size(), 7);
+    emit window.Agenda()->anchorClicked(QUrl(addLinks[2]));
+    EXPECT_EQ(window.CurrentTab(), 1);
+    const COrgItem* added = OrgGetCurDoc()->FindItemByGuid(window.CurrentItemGuid());
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added->GetGuid(), guid);
+    COrgDateFields fields;
+    ASSERT_TRUE(added->GetTaskStart().GetFields(fields));
+    EXPECT_EQ(QDate(fields.year, fields.month, fields.day), today.addDays(2));
     window.ExitProcedure();
 }
 

@@ -91,6 +91,14 @@ TEST_F(AgendaTest, TitleSaysNextDaysForTodayAndTheDateOtherwise) {
     const COrgAgendaDocument later = Build(request);
     EXPECT_EQ(later.Runs()[0].text, QStringLiteral(" Your tasks for 3 days, starting from January 22, 2024"));
     EXPECT_EQ(Headings(later).size(), 3u);
+    // A caller that leaves the clock to the page gets today from the clock.
+    OrgSetNowForTests([] { return QDateTime(QDate(2024, 1, 17), QTime(18, 30)); });
+    SOrgAgendaRequest unclocked;
+    unclocked.firstDay = At(2024, 1, 17, 18);
+    unclocked.folder = QStringLiteral("\\");
+    const COrgAgendaDocument fromClock = Build(unclocked);
+    OrgSetNowForTests({});
+    EXPECT_EQ(fromClock.Runs()[0].text, QStringLiteral(" Your tasks for the next 7 days"));
 }
 
 TEST_F(AgendaTest, HeadingsAreColouredForTodayAndTheWeekend) {
