@@ -93,6 +93,9 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
             // A new, empty database: written to the default place by its first save.
             doc->Clear();
             doc->SetMainFilePath(path);
+            // Marked at once, as an opened one is: until the mark's first refresh another run
+            // would take the database for free.
+            OrgSetOpenMark(path, true);
             open = true;
         }
     }

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/ui/organizer_dlg.h"
 #include "platform/ui/qt_ui_service.h"
+#include "platform/ui/quit_signals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     // The window stays reachable from the tray; closing it to the tray must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    OrgQuitOnTerminationSignals();
 
     COrgQtUiService ui;
     COrgUiServiceGuard guard(&ui);

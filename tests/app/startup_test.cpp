@@ -40,7 +40,10 @@ protected:
         m_ran = false;
         OrgResetOptionsForTests();
         COrgStartupSteps steps;
-        steps.runMainWindow = [this] { m_ran = true; };
+        steps.runMainWindow = [this] {
+            m_ran = true;
+            m_markLive = OrgIsOpenMarkLive(DefaultMain(), kOrgOpenMarkLiveSeconds);
+        };
         const EOrgStartupResult result = OrgRunStartup(steps);
         OrgCloseDatabase(false);
         return result;
@@ -58,6 +61,7 @@ protected:
     COrgFakeUiService m_ui;
     COrgUiServiceGuard m_guard{&m_ui};
     bool m_ran = false;
+    bool m_markLive = false; // the default database's open mark, while the window ran
 };
 
 void SaveDatabase(const QString& path, int items) {
@@ -75,6 +79,9 @@ void SaveDatabase(const QString& path, int items) {
 TEST_F(StartupTest, FirstAndSecondRun) {
     ASSERT_EQ(Start(), EOrgStartupResult::Ran);
     EXPECT_TRUE(m_ran);
+    // The new database is not written before its first save, but it is marked as open at once.
+    EXPECT_FALSE(QFileInfo::exists(DefaultMain()));
+    EXPECT_TRUE(m_markLive);
     EXPECT_TRUE(QFileInfo(Data() + "/default/backups").isDir());
     EXPECT_TRUE(QFileInfo::exists(Entry()));
     EXPECT_TRUE(m_ui.Messages().isEmpty());
