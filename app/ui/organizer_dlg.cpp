@@ -1,10 +1,14 @@
 #include "app/ui/organizer_dlg.h"
 
 #include "app/date_text.h"
+#include "app/hotkeys.h"
 #include "app/main_commands.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/trace.h"
+#include "app/ui/global_hotkeys.h"
+#include "app/ui/hotkey_dialog.h"
+#include "app/ui/options_dialog.h"
 #include "finding/ui/live_filter_panel.h"
 #include "links/subscriptions.h"
 #include "platform/ui_service.h"
@@ -87,8 +91,6 @@ bool IsPendingWindow(int command) {
     case OrgMainLargeIcons:
     case OrgMainListMode:
     case OrgMainDetails:
-    case OrgMainPreferences:
-    case OrgMainHotKeys:
         return true;
     default:
         return false;
@@ -153,6 +155,7 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     connect(m_timer, &QTimer::timeout, this, &COrganizerDlg::OnTick);
     m_timer->start();
     BuildTray();
+    BuildHotKeys();
     RestorePlacement();
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
@@ -455,6 +458,26 @@ void COrganizerDlg::BuildTray() {
             RunCommand(OrgMainShowFromTray);
     });
     m_tray->show();
+}
+
+void COrganizerDlg::BuildHotKeys() {
+    OrgApplyDefaultSmartBoxHotKey(OrgGetOptions());
+    m_hotKeys = new COrgGlobalHotKeys(this);
+    connect(m_hotKeys, &COrgGlobalHotKeys::ActionTriggered, this, &COrganizerDlg::OnHotKey);
+    m_hotKeys->RegisterAll();
+}
+
+void COrganizerDlg::OnHotKey(const QString& action) {
+    const SOrgHotKeyAction* found = OrgFindHotKeyAction(action);
+    if (!found)
+        return;
+    if (found->command == 0) {
+        RunCommand(OrgMainShowFromTray);
+        return;
+    }
+    // Posted, as a command from outside: it runs once the key's own handling is over.
+    const int command = found->command;
+    QTimer::singleShot(0, this, [this, command] { RunCommand(command); });
 }
 
 bool COrganizerDlg::HasTray() const {
@@ -877,6 +900,13 @@ void COrganizerDlg::RunCommand(int command) {
                                .arg(QString::number(kOrgAppVersion, 'f', 1)),
                            QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok, EOrgMsgIcon::Information);
         return;
+    case OrgMainPreferences:
+        if (OrgShowOptionsDialog(this))
+            RefreshContents(); // date formats and percentages show at once
+        return;
+    case OrgMainHotKeys:
+        OrgShowHotKeyDialog(this, m_hotKeys);
+        return;
     case OrgMainMinimizeReminders:
         OrgCheckReminders(kOrgReminderMinimize);
         return;
@@ -1005,6 +1035,8 @@ void COrganizerDlg::ExitProcedure() {
         return;
     m_exitDone = true;
     COrgTraceScope scope(__FILE__, __LINE__, "ExitProcedure");
+    if (m_hotKeys)
+        m_hotKeys->UnregisterAll();
     StorePlacement();
     COrgDocument* doc = OrgGetCurDoc();
     QString mainFile = doc->GetMainFilePath();

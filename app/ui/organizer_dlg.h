@@ -26,6 +26,7 @@ class COrgItemListView;
 class COrgDisplayingItemDlg;
 class COrgLiveFilterPanel;
 class COrgAgendaRichEditCtrl;
+class COrgGlobalHotKeys;
 class COrgDateTime;
 
 // Bits of the visible optional panes, stored in the database as org_recent_visiblewins.
@@ -66,6 +67,7 @@ public:
     bool IsExitDone() const { return m_exitDone; }
     void SetPaneVisible(int pane, bool visible);
     bool HasTray() const;
+    COrgGlobalHotKeys* HotKeys() const { return m_hotKeys; }
 
     COrgTreeCtrl* Tree() const { return m_tree; }
     COrgItemListView* ListForTab(int tab) const;
@@ -92,6 +94,8 @@ private:
     void BuildUi();
     void BuildMenus();
     void BuildTray();
+    void BuildHotKeys();
+    void OnHotKey(const QString& action);
     void RestorePlacement();
     void StorePlacement();
     // The list frame's edges, once the window has its real size.
@@ -149,4 +153,5 @@ private:
     QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    COrgGlobalHotKeys* m_hotKeys = nullptr;
 };

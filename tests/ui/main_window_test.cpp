@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/startup.h"
+#include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
 #include "platform/fake_ui_service.h"
 #include "platform/special_folders.h"
@@ -326,6 +327,21 @@ TEST_F(MainWindowTest, TheAgendaShowsTheDaysTasksAndItsLinksOpenAndAdd) {
     COrgDateFields fields;
     ASSERT_TRUE(added->GetTaskStart().GetFields(fields));
     EXPECT_EQ(QDate(fields.year, fields.month, fields.day), today.addDays(2));
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, HotKeyActionsShowTheWindowAndPostTheirCommands) {
+    COrganizerDlg window;
+    window.hide();
+    emit window.HotKeys()->ActionTriggered(QStringLiteral("show_main_win"));
+    EXPECT_TRUE(window.isVisible());
+
+    const int before = OrgGetCurDoc()->GetItemCount();
+    emit window.HotKeys()->ActionTriggered(QStringLiteral("new_contact"));
+    EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before); // posted, not run inside the key's handling
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OrgGetCurDoc()->GetItemCount() == before + 1; }, 2000));
+    EXPECT_EQ(OrgGetCurDoc()->GetItemAt(before).GetType(), OrgItemContact);
+    EXPECT_EQ(window.CurrentTab(), 4);
     window.ExitProcedure();
 }
 
