@@ -9,6 +9,7 @@
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/hotkey_dialog.h"
 #include "app/ui/options_dialog.h"
+#include "exchange/csv_export.h"
 #include "finding/ui/live_filter_panel.h"
 #include "links/subscriptions.h"
 #include "platform/ui_service.h"
@@ -78,7 +79,6 @@ bool IsPendingWindow(int command) {
     case OrgMainSubscriptions:
     case OrgMainImportCsv:
     case OrgMainImportDocument:
-    case OrgMainExportCsv:
     case OrgMainExportHtml:
     case OrgMainExportDocument:
     case OrgMainPrint:
@@ -899,6 +899,9 @@ void COrganizerDlg::RunCommand(int command) {
         OrgUi().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
                                .arg(QString::number(kOrgAppVersion, 'f', 1)),
                            QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok, EOrgMsgIcon::Information);
+        return;
+    case OrgMainExportCsv:
+        OrgExportContactsCsv(m_folder);
         return;
     case OrgMainPreferences:
         if (OrgShowOptionsDialog(this))

@@ -345,6 +345,22 @@ TEST_F(MainWindowTest, HotKeyActionsShowTheWindowAndPostTheirCommands) {
     window.ExitProcedure();
 }
 
+TEST_F(MainWindowTest, ExportContactsCsvWritesTheFolderContacts) {
+    COrgItem contact = MakeItem(OrgItemContact, QStringLiteral("Ann Smith"));
+    contact.Vars().SetString(QStringLiteral("Company"), QStringLiteral("Smith; Sons"));
+    OrgGetCurDoc()->AddItem(contact);
+    COrganizerDlg window;
+    window.show();
+    const QString path = m_dir.filePath(QStringLiteral("contacts.csv"));
+    m_ui.QueueText(path);
+    window.RunCommand(OrgMainExportCsv);
+    EXPECT_EQ(m_ui.Messages(), QStringList{"Export succeeded"});
+    const QList<QByteArray> lines = OrgReadFileBytes(path).split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("Ann Smith;\\;Smith&#59 Sons;")) << lines[1].toStdString();
+    window.ExitProcedure();
+}
+
 TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
     COrganizerDlg window;
     Activate(window);
