@@ -361,6 +361,35 @@ TEST_F(MainWindowTest, ExportContactsCsvWritesTheFolderContacts) {
     window.ExitProcedure();
 }
 
+TEST_F(MainWindowTest, WithoutATrayTheCloseButtonEndsTheRun) {
+    // The offscreen desktop has no tray: hiding there would leave the window unreachable.
+    COrganizerDlg window;
+    window.show();
+    ASSERT_FALSE(window.HasTray());
+    window.close();
+    EXPECT_TRUE(window.IsExitDone());
+}
+
+TEST_F(MainWindowTest, ExitWithoutSavingAsksAndLeavesTheFileAsItWas) {
+    COrgDocument* doc = OrgGetCurDoc();
+    ASSERT_TRUE(doc->Save());
+    const QByteArray before = OrgReadFileBytes(doc->GetMainFilePath());
+    const QString main = doc->GetMainFilePath();
+    COrganizerDlg window;
+    window.show();
+    window.RunCommand(OrgMainNewNote);
+
+    m_ui.QueueAnswer(OrgIdNo);
+    window.RunCommand(OrgMainExitWithoutSaving);
+    EXPECT_FALSE(window.IsExitDone());
+    m_ui.QueueAnswer(OrgIdYes);
+    window.RunCommand(OrgMainExitWithoutSaving);
+    EXPECT_EQ(m_ui.Messages().value(1),
+              QStringLiteral("Are you absolutely sure you want to exit without saving the database?"));
+    EXPECT_TRUE(window.IsExitDone());
+    EXPECT_EQ(OrgReadFileBytes(main), before);
+}
+
 TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
     COrganizerDlg window;
     Activate(window);
