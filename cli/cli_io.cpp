@@ -75,6 +75,10 @@ COrgCliWriteGuard::~COrgCliWriteGuard() {
         OrgSetOpenMark(m_mainFile, false);
 }
 
+bool COrgCliWriteGuard::Load(COrgDocument& doc, const COrgCliOptions& options) const {
+    return m_acquired && OrgCliLoadDatabase(doc, m_mainFile, options);
+}
+
 bool OrgCliSaveDatabase(COrgDocument& doc) {
     COrgConsoleUiService ui;
     ui.SetEcho(false);

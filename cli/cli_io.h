@@ -34,6 +34,8 @@ public:
     COrgCliWriteGuard& operator=(const COrgCliWriteGuard&) = delete;
 
     bool Acquired() const { return m_acquired; }
+    // Loads the database once it is taken; false (the reason printed) when either fails.
+    bool Load(COrgDocument& doc, const COrgCliOptions& options) const;
     const QString& MainFile() const { return m_mainFile; }
 
 private:

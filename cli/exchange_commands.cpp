@@ -164,10 +164,8 @@ int OrgCliExportCsv(const COrgCliOptions& options) {
 
 int OrgCliImportCsv(const COrgCliOptions& options) {
     COrgCliWriteGuard guard(options.args.at(0));
-    if (!guard.Acquired())
-        return 1;
     COrgDocument doc;
-    if (!OrgCliLoadDatabase(doc, guard.MainFile(), options))
+    if (!guard.Load(doc, options))
         return 1;
     const QString file = options.args.at(1);
     const QString folder = FolderArgument(options, 2);
@@ -292,10 +290,8 @@ int OrgCliExportDoc(const COrgCliOptions& options) {
 
 int OrgCliImportDoc(const COrgCliOptions& options) {
     COrgCliWriteGuard guard(options.args.at(0));
-    if (!guard.Acquired())
-        return 1;
     COrgDocument doc;
-    if (!OrgCliLoadDatabase(doc, guard.MainFile(), options))
+    if (!guard.Load(doc, options))
         return 1;
     COrgDocument imported;
     if (!OrgCliLoadDatabase(imported, options.args.at(1), options))

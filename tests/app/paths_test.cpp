@@ -1,5 +1,6 @@
 #include "app/paths.h"
 #include "platform/special_folders.h"
+#include "support/test_home.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -55,24 +56,8 @@ TEST(AbsolutePath, Table) {
 namespace {
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QDir(m_dir.path()).mkpath("program");
-        QDir(m_dir.path()).mkpath("home/Documents");
-        OrgSetExecutablePathForTests(m_dir.filePath("program/divaveviv"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("home/Documents"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, m_dir.filePath("home/.config"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, m_dir.filePath("home/.config/autostart"));
-        OrgResetPortableModeCache();
-    }
-    void TearDown() override {
-        OrgSetExecutablePathForTests(QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, QString());
-        OrgResetPortableModeCache();
-    }
-    QTemporaryDir m_dir;
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    COrgTestHome m_dir;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/special_folders.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
+#include "support/test_home.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -17,22 +18,10 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        QDir(m_dir.path()).mkpath("program");
-        QDir(m_dir.path()).mkpath("home/Documents");
-        OrgSetExecutablePathForTests(m_dir.filePath("program/divaveviv"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("home/Documents"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, m_dir.filePath("home/.config"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, m_dir.filePath("home/.config/autostart"));
-        OrgResetPortableModeCache();
         OrgResetOptionsForTests();
     }
     void TearDown() override {
         OrgCloseDatabase(false);
-        OrgSetExecutablePathForTests(QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, QString());
-        OrgResetPortableModeCache();
         OrgResetOptionsForTests();
     }
     // One start of the program; the options are read from and written to the file each time.
@@ -57,7 +46,7 @@ protected:
         return OrgGetOptions().GetInt(kOrgOptUsageCount, -1);
     }
 
-    QTemporaryDir m_dir;
+    COrgTestHome m_dir;
     COrgFakeUiService m_ui;
     COrgUiServiceGuard m_guard{&m_ui};
     bool m_ran = false;

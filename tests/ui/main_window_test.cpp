@@ -11,6 +11,7 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/lifecycle.h"
+#include "support/test_home.h"
 #include "support/test_support.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
@@ -407,23 +408,11 @@ class MainWindowRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        QDir(m_dir.path()).mkpath("program");
-        QDir(m_dir.path()).mkpath("home/Documents");
-        OrgSetExecutablePathForTests(m_dir.filePath("program/divaveviv"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("home/Documents"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, m_dir.filePath("home/.config"));
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, m_dir.filePath("home/.config/autostart"));
-        OrgResetPortableModeCache();
         OrgResetOptionsForTests();
     }
     void TearDown() override {
         OrgCloseDatabase(false);
         OrgGetCurDoc()->SetReadOnly(false);
-        OrgSetExecutablePathForTests(QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, QString());
-        OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, QString());
-        OrgResetPortableModeCache();
         OrgResetOptionsForTests();
     }
     // One run of the program with the window driven by body.
@@ -442,7 +431,7 @@ protected:
         return m_dir.filePath("home/Documents/My Divaveviv Documents/default/_main_data.organizer");
     }
 
-    QTemporaryDir m_dir;
+    COrgTestHome m_dir;
     COrgFakeUiService m_ui;
     COrgUiServiceGuard m_guard{&m_ui};
 };
