@@ -282,7 +282,11 @@ TEST_F(ItemListViewTest, SlowSecondClickOnTheTitleEditsItInPlace) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(*list, 0, title));
     EXPECT_FALSE(list->IsEditing()); // not before the double-click time has passed
     QTRY_VERIFY_WITH_TIMEOUT(list->IsEditing(), 2000);
-    auto* editor = list->findChild<QLineEdit*>(QStringLiteral("titleEditor"));
+    // The open editor; one closed before may still wait for its deletion.
+    const auto openEditor = [&] {
+        return qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(0, title)));
+    };
+    auto* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("Old title"));
     editor->setText(QStringLiteral("New & better title"));
@@ -294,11 +298,22 @@ TEST_F(ItemListViewTest, SlowSecondClickOnTheTitleEditsItInPlace) {
 
     // Escape leaves the title as it was.
     ASSERT_TRUE(list->EditCurrentTitle());
-    editor = list->findChild<QLineEdit*>(QStringLiteral("titleEditor"));
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("discarded"));
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(Item(guid)->GetTitle(), QStringLiteral("New & better title"));
+
+    // A refill while the editor is open (a reminder, a save) does not lose what was typed.
+    ASSERT_TRUE(list->EditCurrentTitle());
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Typed before a refresh"));
+    list->Refill(QStringLiteral("\\Home"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(Item(guid)->GetTitle(), QStringLiteral("Typed before a refresh"));
 }
 
 TEST_F(ItemListViewTest, DoubleClickOpensInsteadOfEditingAndContactsAreNeverEdited) {
@@ -349,6 +364,7 @@ TEST_F(ItemListViewTest, RefillKeepsSelectionFocusAndScrollPosition) {
     auto list = Show(OrgItemNote);
     list->SelectGuids({guids[45], guids[47]});
     list->verticalScrollBar()->setValue(40);
+    list->setColumnWidth(0, 333); // as the user drags it
     ASSERT_EQ(list->rowAt(0), 40);
     QSignalSpy changed(list.get(), &COrgItemListView::SelectionChangedNotify);
 
@@ -360,6 +376,7 @@ TEST_F(ItemListViewTest, RefillKeepsSelectionFocusAndScrollPosition) {
     EXPECT_EQ(list->SelectedGuids(), (QStringList{guids[45], guids[47]}));
     EXPECT_EQ(list->CurrentGuid(), guids[45]);
     EXPECT_EQ(list->rowAt(0), 40);
+    EXPECT_EQ(list->columnWidth(0), 333);
     EXPECT_EQ(changed.size(), 0);
 
     // A selected item that went away leaves the selection, and the main window hears of it.

@@ -409,6 +409,14 @@ QString COrgItemListView::FolderPath() const {
 
 void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& filter) {
     ++d->refills;
+    // A refill takes the editor away with the rows; what was typed is stored first, as if the
+    // editor had lost the focus.
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex().siblingAtColumn(TitleColumn()))) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     d->folder = folderPath;
     d->filter = filter;
     d->titleTrigger.Cancel();
@@ -419,19 +427,27 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
     const SOrgListViewState state = d->model->rows.SaveState(
         selectedRows, currentIndex().row(), qMax(0, rowAt(0)), horizontalScrollBar()->value());
     COrgDocument* doc = OrgGetCurDoc();
+    bool sameColumns = false;
     {
         std::lock_guard guard(doc->Lock());
         // The any-item list shows items of every type and folder: its columns are fixed.
-        d->model->rows.SetColumns(ListType() == OrgItemUndefined
-                                      ? OrgAnyItemListColumns()
-                                      : OrgColumnsGetVisible(folderPath, ListType(), doc));
+        COrgColumnList columns = ListType() == OrgItemUndefined
+                                     ? OrgAnyItemListColumns()
+                                     : OrgColumnsGetVisible(folderPath, ListType(), doc);
+        sameColumns = d->model->rows.ColumnCount() > 0 && columns == d->model->rows.Columns();
+        d->model->rows.SetColumns(columns);
         d->model->options = OrgListCellOptionsFromSettings();
         d->model->rows.Refill(OrgListCollectItems(doc, folderPath, ListType(), filter));
     }
+    // Columns are set up again only when they changed: widths the user dragged stay while the
+    // list refills after every change.
+    std::vector<int> widths;
+    for (int c = 0; sameColumns && c < d->model->rows.ColumnCount(); ++c)
+        widths.push_back(columnWidth(c));
     const QSignalBlocker blocker(selectionModel());
     d->model->Reset();
     for (int c = 0; c < d->model->rows.ColumnCount(); ++c)
-        setColumnWidth(c, d->model->rows.ColumnWidth(c));
+        setColumnWidth(c, sameColumns ? widths[static_cast<size_t>(c)] : d->model->rows.ColumnWidth(c));
     UpdateSortIndicator();
     const SOrgListRestore restore = d->model->rows.RestoreState(state);
     // Neighbouring rows go in as one range, so a large selection costs little.
