@@ -132,7 +132,8 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
         Refresh();
         return true;
     }
-    if ((command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10) || command == OrgCmdCompletedToggle) {
+    if ((command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10) ||
+        command == OrgCmdCompletedToggle) {
         const std::vector<COrgItem*> items = Resolve(doc, guids);
         RecordModify(items);
         for (COrgItem* item : items) {
@@ -210,11 +211,11 @@ QList<COrgItemAction> OrgItemActions(const COrgItem& item) {
         static const struct {
             const char* field;
             int kind;
-        } fields[] = {{"[Personal] E-mails", OrgActionMail},  {"[Business] E-mails", OrgActionMail},
-                      {"[Personal] Web", OrgActionVisit},     {"[Business] Web", OrgActionVisit},
+        } fields[] = {{"[Personal] E-mails", OrgActionMail},      {"[Business] E-mails", OrgActionMail},
+                      {"[Personal] Web", OrgActionVisit},         {"[Business] Web", OrgActionVisit},
                       {"[Personal] Mobile phone", OrgActionCall}, {"[Business] Mobile phone", OrgActionCall},
-                      {"[Personal] Phone", OrgActionCall},    {"[Business] Phone", OrgActionCall},
-                      {"[Personal] Skype", OrgActionCall},    {"[Business] Skype", OrgActionCall}};
+                      {"[Personal] Phone", OrgActionCall},        {"[Business] Phone", OrgActionCall},
+                      {"[Personal] Skype", OrgActionCall},        {"[Business] Skype", OrgActionCall}};
         for (const auto& f : fields) {
             const QString value = item.Vars().GetString(QString::fromLatin1(f.field)).trimmed();
             if (!value.isEmpty())
@@ -235,7 +236,9 @@ QList<COrgItemAction> OrgItemActions(const COrgItem& item) {
     return actions;
 }
 
-bool OrgRunItemAction(const COrgItemAction& action) { return OrgUi().OpenUrl(action.Target()); }
+bool OrgRunItemAction(const COrgItemAction& action) {
+    return OrgUi().OpenUrl(action.Target());
+}
 
 QList<COrgItemAction> OrgItemContextActions(const QStringList& guids, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
@@ -248,40 +251,60 @@ QList<COrgItemAction> OrgItemContextActions(const QStringList& guids, COrgDocume
     return actions;
 }
 
-QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLocate, COrgDocument* doc) {
-    const auto percents = [](int first, const QString& suffix) {
+QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLocate, COrgDocument* doc,
+                                        bool restricted) {
+    const auto percents = [](int first, const QString& lowest, const QString& highest) {
         QList<COrgMenuEntry> entries;
-        for (int i = 0; i <= 10; ++i)
-            entries.append({QString::number(i * 10) + QLatin1Char('%') + suffix, first + i, {}});
+        for (int i = 0; i <= 10; ++i) {
+            QString text = QString::number(i * 10) + QLatin1Char('%');
+            if (i == 0)
+                text += lowest;
+            else if (i == 10)
+                text += highest;
+            entries.append({text, first + i, {}});
+        }
         return entries;
     };
-    QList<COrgMenuEntry> completed = percents(OrgCmdCompleted0, QString());
-    completed.append({QStringLiteral("Toggle"), OrgCmdCompletedToggle, {}});
+    QList<COrgMenuEntry> completed = {{QStringLiteral("Toogle"), OrgCmdCompletedToggle, {}}, {}};
+    completed.append(percents(OrgCmdCompleted0, QStringLiteral(" (no)"), QStringLiteral(" (yes)")));
     QList<COrgMenuEntry> menu = {
-        {QStringLiteral("Open / Edit"), OrgCmdOpen, {}},
+        {QStringLiteral("Open\t(Enter or double click)"), OrgCmdOpen, {}},
         {},
-        {QStringLiteral("Copy\tCtrl+C"), OrgCmdCopy, {}},
-        {QStringLiteral("Paste\tCtrl+V"), OrgCmdPaste, {}},
-        {QStringLiteral("Copy as text"),
+        {QStringLiteral("&Copy\t(Ctrl+C)"), OrgCmdCopy, {}},
+        {QStringLiteral("&Paste\t(Ctrl+V)"), OrgCmdPaste, {}},
+        {QStringLiteral("Copy as &text"),
          0,
-         {{QStringLiteral("Title only"), OrgCmdCopyTitle, {}},
-          {QStringLiteral("Title && contents"), OrgCmdCopyTitleContents, {}},
-          {QStringLiteral("Everything"), OrgCmdCopyEverything, {}}}},
-        {QStringLiteral("Convert to"),
-         0,
-         {{QStringLiteral("Task"), OrgCmdConvertTask, {}},
-          {QStringLiteral("To do"), OrgCmdConvertToDo, {}},
-          {QStringLiteral("Note"), OrgCmdConvertNote, {}},
-          {QStringLiteral("Contact"), OrgCmdConvertContact, {}}}},
-        {QStringLiteral("Priority"), 0, percents(OrgCmdPriority0, QString())},
-        {QStringLiteral("Completed"), 0, completed},
+         {{QStringLiteral("&Title only"), OrgCmdCopyTitle, {}},
+          {QStringLiteral("Title && &&contents"), OrgCmdCopyTitleContents, {}},
+          {QStringLiteral("&Everything"), OrgCmdCopyEverything, {}}}},
         {},
-        {QStringLiteral("Remove\tDel"), OrgCmdRemove, {}},
-        {QStringLiteral("Locate item"), OrgCmdLocate, {}},
-        {QStringLiteral("Properties"), OrgCmdProperties, {}},
+        {QStringLiteral("Conv&ert to"),
+         0,
+         {{QStringLiteral("&Task"), OrgCmdConvertTask, {}},
+          {QStringLiteral("To &do"), OrgCmdConvertToDo, {}},
+          {QStringLiteral("&Note"), OrgCmdConvertNote, {}},
+          {QStringLiteral("&Contact"), OrgCmdConvertContact, {}}}},
+        {},
+        {QStringLiteral("P&riority"), 0,
+         percents(OrgCmdPriority0, QStringLiteral(" (low)"), QStringLiteral(" (high)"))},
+        {QStringLiteral("C&ompleted"), 0, completed},
+        {},
+        {QStringLiteral("&Remove\t(del)"), OrgCmdRemove, {}},
+        {},
+        {QStringLiteral("&Locate item"), OrgCmdLocate, {}},
+        {QStringLiteral("&Properties\t(Alt+Enter)"), OrgCmdProperties, {}},
     };
+    // Everything but Paste needs a selection; Paste and Remove act on the current folder.
+    for (COrgMenuEntry& entry : menu) {
+        if (entry.IsSeparator())
+            continue;
+        const bool needsSelection = entry.command != OrgCmdPaste;
+        const bool needsFolder = entry.command == OrgCmdPaste || entry.command == OrgCmdRemove;
+        entry.enabled = !(needsSelection && guids.isEmpty()) && !(needsFolder && restricted);
+    }
     const auto removeCommand = [&menu](int command) {
-        menu.erase(std::remove_if(menu.begin(), menu.end(), [command](const COrgMenuEntry& e) { return e.command == command; }),
+        menu.erase(std::remove_if(menu.begin(), menu.end(),
+                                  [command](const COrgMenuEntry& e) { return e.command == command; }),
                    menu.end());
     };
     if (guids.size() > 1) {
@@ -294,7 +317,11 @@ QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLoca
     if (!actions.isEmpty()) {
         COrgMenuEntry specific{QStringLiteral("Item specific"), 0, {}};
         for (int i = 0; i < actions.size(); ++i)
-            specific.submenu.append({actions[i].MenuText().left(100), OrgCmdItemActionFirst + i, {}});
+            // An address may hold "&", which a menu would take for an access key.
+            specific.submenu.append(
+                {actions[i].MenuText().left(100).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                 OrgCmdItemActionFirst + i,
+                 {}});
         menu.insert(menu.size() - 1, specific);
     }
     return menu;

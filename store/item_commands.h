@@ -19,8 +19,8 @@ enum EOrgItemCommand {
     OrgCmdLocate = 32871,
     OrgCmdCopy = 57634,
     OrgCmdPaste = 57637,
-    OrgCmdPriority0 = 32873,   // ... 32883 for 100%
-    OrgCmdCompleted0 = 32885,  // ... 32895 for 100%
+    OrgCmdPriority0 = 32873,  // ... 32883 for 100%
+    OrgCmdCompleted0 = 32885, // ... 32895 for 100%
     OrgCmdCompletedToggle = 32909,
     OrgCmdCopyTitle = 32898,
     OrgCmdCopyTitleContents = 32900,
@@ -53,15 +53,20 @@ struct COrgItemAction {
 QList<COrgItemAction> OrgItemActions(const COrgItem& item);
 bool OrgRunItemAction(const COrgItemAction& action);
 
-// One entry of a menu drawn by the windows: a command, a separator or a submenu.
+// One entry of a menu drawn by the windows: a command, a separator or a submenu. Texts mark
+// their access keys with "&" ("&&" is a literal "&") and carry the key hint after a tab.
 struct COrgMenuEntry {
     QString text;
     int command = 0; // 0 for a separator or a submenu
     QList<COrgMenuEntry> submenu;
+    bool enabled = true;
     bool IsSeparator() const { return text.isEmpty() && command == 0; }
 };
 // The item context menu for a selection; "Locate item" only when asked for, the "Item specific"
-// submenu when the selection offers actions (its entries numbered from 50000).
-QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLocate, COrgDocument* doc = nullptr);
+// submenu when the selection offers actions (its entries numbered from 50000). With nothing
+// selected only "Paste" is enabled. restricted: the any-item list, whose rows come from many
+// folders, so the commands that work on the current folder (Paste, Remove) are disabled.
+QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLocate,
+                                        COrgDocument* doc = nullptr, bool restricted = false);
 // The actions behind the "Item specific" entries of that menu, in entry order.
 QList<COrgItemAction> OrgItemContextActions(const QStringList& guids, COrgDocument* doc = nullptr);

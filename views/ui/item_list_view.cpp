@@ -1,44 +1,49 @@
 #include "views/ui/item_list_view.h"
 
+#include "app/options.h"
 #include "platform/main_window_iface.h"
+#include "platform/ui_service.h"
 #include "store/document.h"
 #include "store/item_commands.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
 #include "views/columns.h"
+#include "views/list_columns_default.h"
 #include "views/list_rows.h"
 #include "views/list_title_edit.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <array>
+
+Q_DECLARE_METATYPE(SOrgListCell)
 
 namespace {
 constexpr int kDetailRole = Qt::UserRole + 1;
-constexpr int kPriorityRole = Qt::UserRole + 2;
-constexpr int kRepeatRole = Qt::UserRole + 3;
-constexpr int kTypeIconRole = Qt::UserRole + 4;
+// The whole cell as the core describes it (SOrgListCell), so a paint asks for it once.
+constexpr int kCellRole = Qt::UserRole + 2;
+// The item's type, for the type icon of the title cell.
+constexpr int kItemTypeRole = Qt::UserRole + 3;
+constexpr int kEmphasisRole = Qt::UserRole + 4;
+// Set when the row's item has gone: the text drawn across the row (may be empty).
+constexpr int kInvalidRole = Qt::UserRole + 5;
 
-QString TypeIconPath(int type) {
-    switch (type) {
-    case OrgItemTask:
-        return QStringLiteral(":/icons/task.svg");
-    case OrgItemToDo:
-        return QStringLiteral(":/icons/todo.svg");
-    case OrgItemNote:
-        return QStringLiteral(":/icons/note.svg");
-    case OrgItemContact:
-        return QStringLiteral(":/icons/contact.svg");
-    default:
-        return QString();
-    }
-}
+const QString kTitleVariable = QStringLiteral("org_title");
+constexpr int kIconSize = 16;
 
 // A virtual table over the rows the core keeps: every data() call looks one row up in O(1).
 class CListModel : public QAbstractTableModel {
@@ -53,13 +58,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid())
             return {};
-        const SOrgListCell cell = rows.Cell(index.row(), index.column(), options);
+        // Only the roles the delegate and the tooltips use do any work: a paint asks for many.
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
-            return cell.text;
         case Qt::ToolTipRole:
-            return cell.text;
+            return rows.Cell(index.row(), index.column(), options).text;
+        case Qt::EditRole: {
+            const COrgItem* item = rows.ItemAt(index.row());
+            return item ? item->GetTitle() : QString();
+        }
         case Qt::FontRole:
             if (rows.Emphasized(index.row())) {
                 QFont bold;
@@ -67,17 +74,17 @@ public:
                 return bold;
             }
             return {};
+        case kEmphasisRole:
+            return rows.Emphasized(index.row());
+        case kInvalidRole:
+            return rows.ItemAt(index.row()) ? QVariant() : QVariant(rows.InvalidRowText());
         case kDetailRole:
-            return index.column() == 0 ? rows.DetailText(index.row()) : QString();
-        case kPriorityRole:
-            return static_cast<int>(cell.priorityIcon);
-        case kRepeatRole:
-            return cell.repeatIcon;
-        case kTypeIconRole: {
-            if (!cell.typeIcon)
-                return QString();
+            return rows.DetailText(index.row());
+        case kCellRole:
+            return QVariant::fromValue(rows.Cell(index.row(), index.column(), options));
+        case kItemTypeRole: {
             const COrgItem* item = rows.ItemAt(index.row());
-            return item ? TypeIconPath(item->GetType()) : QString();
+            return item ? item->GetType() : 0;
         }
         default:
             return {};
@@ -92,31 +99,23 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
-        if (index.column() == 0 && OrgListCanEditTitleInPlace(rows.ListType()))
+        if (index.isValid() && index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
             f |= Qt::ItemIsEditable;
         return f;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || index.column() != 0)
+        if (role != Qt::EditRole || index.column() != TitleColumn())
             return false;
         if (!OrgListCommitTitleEdit(rows.GuidAt(index.row()), value.toString()))
             return false;
-        emit dataChanged(index, index);
+        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount({}) - 1));
+        if (onTitleCommitted)
+            onTitleCommitted();
         return true;
     }
 
-    QStringList mimeTypes() const override { return {QStringLiteral("text/plain")}; }
-
-    QMimeData* mimeData(const QModelIndexList& indexes) const override {
-        QStringList guids;
-        for (const QModelIndex& index : indexes)
-            if (index.column() == 0)
-                guids << rows.GuidAt(index.row());
-        auto* data = new QMimeData;
-        data->setText(OrgItemLinksText(guids));
-        return data;
-    }
+    int TitleColumn() const { return OrgColumnListFind(rows.Columns(), kTitleVariable); }
 
     void Reset() {
         beginResetModel();
@@ -125,108 +124,277 @@ public:
 
     COrgItemListRows rows;
     SOrgListCellOptions options;
+    std::function<void()> onTitleCommitted;
 };
 
-// Draws a row's cells: type, priority and repetition icons before the title, the detail text
-// below it when rows have room for more than one line, and the separator line.
+// Draws a row's cells: type, priority and repetition icons, the one-line text with an ellipsis,
+// the detail text across the whole row below the cells when rows have room for it, and the
+// separator line. Text spanning the row is drawn by every cell, each clipped to itself, since
+// a table paints cell by cell.
 class CListDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CListDelegate(QTableView* view) : QStyledItemDelegate(view), m_view(view) {
+        static const char* const paths[] = {nullptr,
+                                            ":/icons/task.svg",
+                                            ":/icons/todo.svg",
+                                            ":/icons/note.svg",
+                                            ":/icons/contact.svg",
+                                            ":/icons/priority_low.svg",
+                                            ":/icons/priority_medium.svg",
+                                            ":/icons/priority_high.svg",
+                                            ":/icons/repeat.svg"};
+        for (size_t i = 1; i < std::size(paths); ++i)
+            m_icons[i] = QIcon(QString::fromLatin1(paths[i]));
+    }
+
     int linesPerRow = 1;
+    int lineHeight = kIconSize; // one line of a row: the small-icon height, or the font's if taller
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        QRect rect = opt.rect;
+        const QRect rect = option.rect;
         painter->save();
-        if (opt.state & QStyle::State_Selected)
-            painter->fillRect(rect, opt.palette.highlight());
-        const QColor textColor = (opt.state & QStyle::State_Selected) ? opt.palette.highlightedText().color()
-                                                                      : opt.palette.text().color();
-        int x = rect.left() + 2;
-        const int iconTop = rect.top() + 2;
-        const QString typeIcon = index.data(kTypeIconRole).toString();
-        if (!typeIcon.isEmpty()) {
-            QIcon(typeIcon).paint(painter, QRect(x, iconTop, 16, 16));
-            x += 18;
-        }
-        static const char* const priorityIcons[] = {
-            nullptr, ":/icons/priority_low.svg", ":/icons/priority_medium.svg", ":/icons/priority_high.svg"};
-        const int priority = index.data(kPriorityRole).toInt();
-        if (priority > 0 && priority < 4) {
-            QIcon(QString::fromLatin1(priorityIcons[priority])).paint(painter, QRect(x, iconTop, 16, 16));
-            x += 18;
-        }
-        if (index.data(kRepeatRole).toBool()) {
-            QIcon(QStringLiteral(":/icons/repeat.svg")).paint(painter, QRect(x, iconTop, 16, 16));
-            x += 18;
-        }
+        painter->setClipRect(rect);
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(rect, option.palette.highlight());
+        const QColor textColor =
+            selected ? option.palette.highlightedText().color() : option.palette.text().color();
+        const QRect row = RowRect(rect);
+        const QRect firstLine(rect.left(), rect.top(), rect.width(), qMin(rect.height(), lineHeight + 2));
         painter->setPen(textColor);
-        painter->setFont(opt.font);
-        const int lineHeight = opt.fontMetrics.height();
-        const QRect textRect(x, rect.top() + 2, rect.right() - x - 2, lineHeight);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, textRect.width()));
-        const QString detail = index.data(kDetailRole).toString();
-        if (linesPerRow > 1 && !detail.isEmpty()) {
-            QFont small = opt.font;
-            small.setBold(false);
-            small.setPointSizeF(small.pointSizeF() * 0.9);
-            painter->setFont(small);
-            QColor dim = textColor;
-            dim.setAlpha(170);
-            painter->setPen(dim);
-            const QRect detailRect(rect.left() + 20, rect.top() + lineHeight + 3, rect.width() - 24,
-                                   rect.height() - lineHeight - 5);
-            painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detail);
+
+        const QVariant invalid = index.data(kInvalidRole);
+        if (invalid.isValid()) {
+            // The item went away after the refill: the cells show nothing, the to-do list says so.
+            const QString text = invalid.toString();
+            if (!text.isEmpty()) {
+                painter->setFont(option.font);
+                painter->drawText(QRect(row.left() + 4, firstLine.top(), row.width() - 8, firstLine.height()),
+                                  Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+        } else {
+            PaintCell(painter, option, index, firstLine, textColor);
+            if (OrgListShowsDetail(linesPerRow, rect.height()))
+                PaintDetail(painter, option, index, row, firstLine, textColor);
         }
-        painter->setPen(opt.palette.mid().color());
+        painter->setPen(SeparatorColor(option.palette));
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->restore();
     }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setObjectName(QStringLiteral("titleEditor"));
+        editor->setFrame(true);
+        editor->setFont(option.font);
+        (void)index;
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        // Over the title text, starting where the text does, a little taller than one line.
+        const QRect cell = option.rect;
+        const int height = qMax(lineHeight + 4, editor->sizeHint().height());
+        editor->setGeometry(cell.left() + kOrgListTitleTextIndent, cell.top() - 2,
+                            qMax(40, cell.width() - kOrgListTitleTextIndent), height);
+    }
+
+private:
+    // The whole row in viewport coordinates, from the first visual column to the last.
+    QRect RowRect(const QRect& cell) const {
+        const QHeaderView* header = m_view->horizontalHeader();
+        int left = cell.left();
+        int right = cell.right();
+        if (header->count() > 0) {
+            const int first = header->logicalIndex(0);
+            const int last = header->logicalIndex(header->count() - 1);
+            left = m_view->columnViewportPosition(first);
+            right = m_view->columnViewportPosition(last) + m_view->columnWidth(last) - 1;
+        }
+        return QRect(QPoint(left, cell.top()),
+                     QPoint(qMax(right, m_view->viewport()->width()), cell.bottom()));
+    }
+
+    void PaintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QRect& line, const QColor& textColor) const {
+        int x = line.left() + 2;
+        const int iconTop = line.top() + (line.height() - kIconSize) / 2;
+        const auto drawIcon = [&](int slot) {
+            m_icons[static_cast<size_t>(slot)].paint(painter, QRect(x, iconTop, kIconSize, kIconSize));
+            x += kIconSize + 2;
+        };
+        const SOrgListCell cell = index.data(kCellRole).value<SOrgListCell>();
+        if (cell.typeIcon) {
+            const int type = index.data(kItemTypeRole).toInt();
+            if (type >= OrgItemTask && type <= OrgItemContact)
+                drawIcon(type);
+        }
+        if (cell.priorityIcon != EOrgPriorityIcon::None)
+            drawIcon(4 + static_cast<int>(cell.priorityIcon));
+        if (cell.repeatIcon)
+            drawIcon(8);
+        const QString& text = cell.text;
+        if (text.isEmpty())
+            return;
+        QFont font = option.font;
+        if (index.data(kEmphasisRole).toBool())
+            font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(textColor);
+        const QFontMetrics metrics(font);
+        const QRect textRect(x, line.top(), line.right() - x - 2, line.height());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    }
+
+    void PaintDetail(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                     const QRect& row, const QRect& firstLine, const QColor& textColor) const {
+        QString detail = index.data(kDetailRole).toString();
+        if (detail.isEmpty())
+            return;
+        detail.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).remove(QLatin1Char('\r'));
+        QFont font = option.font;
+        font.setBold(false);
+        painter->setFont(font);
+        QColor dim = textColor;
+        dim.setAlpha(160);
+        painter->setPen(dim);
+        const QRect area(row.left() + 22, firstLine.bottom() + 1, row.width() - 26,
+                         option.rect.bottom() - firstLine.bottom() - 2);
+        const QFontMetrics metrics(font);
+        QStringList lines = detail.split(QLatin1Char('\n'));
+        int y = area.top();
+        for (const QString& text : lines) {
+            if (y >= area.bottom())
+                break;
+            painter->drawText(QRect(area.left(), y, area.width(), metrics.height()),
+                              Qt::AlignLeft | Qt::AlignTop,
+                              metrics.elidedText(text, Qt::ElideRight, area.width()));
+            y += metrics.height();
+        }
+    }
+
+    static QColor SeparatorColor(const QPalette& palette) {
+        const QColor base = palette.base().color();
+        const SOrgRgb rgb = OrgListSeparatorColor({base.red(), base.green(), base.blue()});
+        return QColor(rgb.red, rgb.green, rgb.blue);
+    }
+
+    QTableView* m_view;
+    std::array<QIcon, 9> m_icons;
 };
+
+// The artwork shipped for a list's background; a file of the list's name in "images" under the
+// program folder takes its place.
+QString BuiltInBackground(int listType) {
+    const QString name = OrgListBackgroundName(listType);
+    if (name.isEmpty())
+        return QString();
+    return QStringLiteral(":/icons/") + QFileInfo(name).completeBaseName() + QStringLiteral(".svg");
+}
+
+Qt::DropAction DropActionFor(int operation) {
+    switch (operation) {
+    case OrgOpCopy:
+        return Qt::CopyAction;
+    case OrgOpAdd:
+        return Qt::LinkAction;
+    default:
+        return Qt::MoveAction;
+    }
+}
+
+int DropOperationFor(Qt::KeyboardModifiers keys) {
+    return OrgDropOperation(keys & Qt::ShiftModifier, keys & Qt::ControlModifier, keys & Qt::AltModifier);
+}
+
+bool CarriesItemLinks(const QMimeData* data) {
+    QList<COrgItemLink> links;
+    return data && data->hasText() && OrgParseItemLinks(data->text(), links);
+}
 } // namespace
 
 struct COrgItemListView::CPrivate {
+    explicit CPrivate(int listType) : titleTrigger(listType) {}
+
     CListModel* model = nullptr;
     CListDelegate* delegate = nullptr;
     QString folder = QStringLiteral("\\");
     COrgItemFilter filter;
+    int refills = 0;
+
+    COrgTitleEditTrigger titleTrigger;
+    QTimer titleTimer;
+    QElapsedTimer clock;
+
+    QPixmap background;
+    bool backgroundIsArtwork = false; // the shipped artwork is drawn faintly, a user's file as it is
+    bool dropHighlight = false;
 };
 
 COrgItemListView::COrgItemListView(int listType, QWidget* parent)
-    : QTableView(parent), d(std::make_unique<CPrivate>()) {
+    : QTableView(parent), d(std::make_unique<CPrivate>(listType)) {
     d->model = new CListModel(listType, this);
     d->delegate = new CListDelegate(this);
+    d->model->onTitleCommitted = [this] {
+        // The editor is still closing when the title is stored; refill once it has gone.
+        QMetaObject::invokeMethod(
+            this, [this] { TitleCommitted(); }, Qt::QueuedConnection);
+    };
     setModel(d->model);
     setItemDelegate(d->delegate);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // The title editor opens on the list's own timing (a slow second click) or F2.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
     setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSortIndicatorShown(false);
     SetDetailsLevel(1);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const SOrgColumnClickResult result = d->model->rows.ColumnClick(column);
-        if (!result.accepted)
-            return;
-        Refill(d->folder, d->filter);
-        OrgListPostNotice(result.notice);
-    });
+
+    d->clock.start();
+    d->titleTimer.setSingleShot(true);
+    d->titleTimer.setTimerType(Qt::PreciseTimer);
+    connect(&d->titleTimer, &QTimer::timeout, this, [this] { TitleEditTimeout(); });
+
+    if (OrgGetOptions().GetBool(kOrgOptShowBkgImagesOnLists)) {
+        const QString file = OrgListBackgroundPath(listType);
+        if (!file.isEmpty()) {
+            d->background.load(file);
+        } else if (const QString artwork = BuiltInBackground(listType); !artwork.isEmpty()) {
+            d->background = QIcon(artwork).pixmap(QSize(180, 180));
+            d->backgroundIsArtwork = true;
+        }
+    }
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { OnHeaderClicked(column); });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit ItemActivated(d->model->rows.GuidAt(index.row())); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit SelectionChangedNotify(); });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { emit SelectionChangedNotify(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Moving to another row forgets a click that was about to open the title editor.
+        d->titleTrigger.Cancel();
+        d->titleTimer.stop();
+        emit SelectionChangedNotify();
+    });
 }
 
 COrgItemListView::~COrgItemListView() = default;
@@ -235,37 +403,81 @@ int COrgItemListView::ListType() const {
     return d->model->rows.ListType();
 }
 
+QString COrgItemListView::FolderPath() const {
+    return d->folder;
+}
+
 void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& filter) {
+    ++d->refills;
+    // A refill takes the editor away with the rows; what was typed is stored first, as if the
+    // editor had lost the focus.
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex().siblingAtColumn(TitleColumn()))) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     d->folder = folderPath;
     d->filter = filter;
+    d->titleTrigger.Cancel();
+    d->titleTimer.stop();
     std::vector<int> selectedRows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         selectedRows.push_back(index.row());
-    const int top = rowAt(0);
-    const SOrgListViewState state =
-        d->model->rows.SaveState(selectedRows, currentIndex().row(), qMax(0, top));
+    const SOrgListViewState state = d->model->rows.SaveState(
+        selectedRows, currentIndex().row(), qMax(0, rowAt(0)), horizontalScrollBar()->value());
     COrgDocument* doc = OrgGetCurDoc();
+    bool sameColumns = false;
     {
         std::lock_guard guard(doc->Lock());
-        d->model->rows.SetColumns(OrgColumnsGetVisible(folderPath, ListType() ? ListType() : 0, doc));
+        // The any-item list shows items of every type and folder: its columns are fixed.
+        COrgColumnList columns = ListType() == OrgItemUndefined
+                                     ? OrgAnyItemListColumns()
+                                     : OrgColumnsGetVisible(folderPath, ListType(), doc);
+        sameColumns = d->model->rows.ColumnCount() > 0 && columns == d->model->rows.Columns();
+        d->model->rows.SetColumns(columns);
         d->model->options = OrgListCellOptionsFromSettings();
         d->model->rows.Refill(OrgListCollectItems(doc, folderPath, ListType(), filter));
     }
+    // Columns are set up again only when they changed: widths the user dragged stay while the
+    // list refills after every change.
+    std::vector<int> widths;
+    for (int c = 0; sameColumns && c < d->model->rows.ColumnCount(); ++c)
+        widths.push_back(columnWidth(c));
     const QSignalBlocker blocker(selectionModel());
     d->model->Reset();
     for (int c = 0; c < d->model->rows.ColumnCount(); ++c)
-        setColumnWidth(c, d->model->rows.ColumnWidth(c));
+        setColumnWidth(c, sameColumns ? widths[static_cast<size_t>(c)] : d->model->rows.ColumnWidth(c));
+    UpdateSortIndicator();
     const SOrgListRestore restore = d->model->rows.RestoreState(state);
+    // Neighbouring rows go in as one range, so a large selection costs little.
     QItemSelection selection;
-    for (int row : restore.selectedRows)
-        selection.select(d->model->index(row, 0),
-                         d->model->index(row, qMax(0, d->model->columnCount({}) - 1)));
+    const int lastColumn = qMax(0, d->model->columnCount({}) - 1);
+    for (size_t i = 0; i < restore.selectedRows.size();) {
+        size_t j = i;
+        while (j + 1 < restore.selectedRows.size() &&
+               restore.selectedRows[j + 1] == restore.selectedRows[j] + 1)
+            ++j;
+        selection.select(d->model->index(restore.selectedRows[i], 0),
+                         d->model->index(restore.selectedRows[j], lastColumn));
+        i = j + 1;
+    }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (restore.focusedRow >= 0)
         selectionModel()->setCurrentIndex(d->model->index(restore.focusedRow, 0),
                                           QItemSelectionModel::NoUpdate);
+    // The scroll bars learn the new row count here, not later, so the old place can be set.
+    updateGeometries();
+    verticalScrollBar()->setValue(0);
     if (restore.topRow > 0 && restore.topRow < d->model->rows.RowCount())
         scrollTo(d->model->index(restore.topRow, 0), QAbstractItemView::PositionAtTop);
+    horizontalScrollBar()->setValue(restore.horizontalScroll);
+    viewport()->update();
+    // Items that left the list also left the selection: whoever shows the selection must hear.
+    if (static_cast<qsizetype>(restore.selectedRows.size()) != state.selectedGuids.size() ||
+        (restore.focusedRow < 0 && !state.focusedGuid.isEmpty())) {
+        QMetaObject::invokeMethod(this, &COrgItemListView::SelectionChangedNotify, Qt::QueuedConnection);
+    }
 }
 
 QStringList COrgItemListView::SelectedGuids() const {
@@ -293,12 +505,328 @@ void COrgItemListView::SelectGuid(const QString& guid) {
     scrollTo(index);
 }
 
+void COrgItemListView::SelectGuids(const QStringList& guids) {
+    QItemSelection selection;
+    int first = -1;
+    const int lastColumn = qMax(0, d->model->columnCount({}) - 1);
+    for (const QString& guid : guids) {
+        const int row = d->model->rows.RowOf(guid);
+        if (row < 0)
+            continue;
+        if (first < 0)
+            first = row;
+        selection.select(d->model->index(row, 0), d->model->index(row, lastColumn));
+    }
+    if (first < 0)
+        return;
+    selectionModel()->setCurrentIndex(d->model->index(first, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    scrollTo(d->model->index(first, 0));
+}
+
+QString COrgItemListView::GuidAt(int row) const {
+    return d->model->rows.GuidAt(row);
+}
+
 void COrgItemListView::SetDetailsLevel(int level) {
     d->delegate->linesPerRow = qBound(1, level, 6);
-    verticalHeader()->setDefaultSectionSize(OrgListRowHeight(d->delegate->linesPerRow, 16));
+    // Fonts on this desktop may be taller than the small icons; a line must hold either.
+    const int smallIcon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    d->delegate->lineHeight = qMax(smallIcon > 0 ? smallIcon : kIconSize, fontMetrics().height());
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(
+        OrgListRowHeight(d->delegate->linesPerRow, d->delegate->lineHeight));
     viewport()->update();
+}
+
+int COrgItemListView::DetailsLevel() const {
+    return d->delegate->linesPerRow;
 }
 
 int COrgItemListView::RowCountShown() const {
     return d->model->rows.RowCount();
+}
+
+QString COrgItemListView::SortVariable() const {
+    return d->model->rows.SortVariable();
+}
+
+bool COrgItemListView::SortAscending() const {
+    return d->model->rows.Ascending();
+}
+
+int COrgItemListView::TitleColumn() const {
+    return d->model->TitleColumn();
+}
+
+bool COrgItemListView::HasBackgroundImage() const {
+    return !d->background.isNull();
+}
+
+void COrgItemListView::OnHeaderClicked(int column) {
+    const SOrgColumnClickResult result = d->model->rows.ColumnClick(column);
+    if (!result.accepted) {
+        UpdateSortIndicator(); // the header may have turned its arrow on its own
+        return;
+    }
+    Refill(d->folder, d->filter);
+    OrgListPostNotice(result.notice);
+}
+
+void COrgItemListView::UpdateSortIndicator() {
+    const int column =
+        d->model->rows.IsSorted() ? OrgColumnListFind(d->model->rows.Columns(), SortVariable()) : -1;
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        horizontalHeader()->setSortIndicator(column,
+                                             SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+// ---- context menu ----
+
+QMenu* COrgItemListView::BuildContextMenu(QWidget* parent) {
+    const QStringList guids = SelectedGuids();
+    // The any-item list shows items from anywhere: it offers "Locate item" and keeps away from
+    // the commands that act on the current folder.
+    const bool anyItems = ListType() == OrgItemUndefined;
+    const QList<COrgMenuEntry> entries = OrgItemContextMenu(guids, anyItems, nullptr, anyItems);
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("itemContextMenu"));
+    const std::function<void(QMenu*, const QList<COrgMenuEntry>&)> add =
+        [&](QMenu* into, const QList<COrgMenuEntry>& list) {
+            for (const COrgMenuEntry& entry : list) {
+                if (entry.IsSeparator()) {
+                    into->addSeparator();
+                } else if (entry.command == 0) {
+                    QMenu* sub = into->addMenu(entry.text);
+                    sub->setEnabled(entry.enabled);
+                    add(sub, entry.submenu);
+                } else {
+                    QAction* action = into->addAction(entry.text);
+                    action->setData(entry.command);
+                    action->setEnabled(entry.enabled);
+                    const int command = entry.command;
+                    connect(action, &QAction::triggered, this,
+                            [this, guids, command] { RunMenuCommand(guids, command); });
+                }
+            }
+        };
+    add(menu, entries);
+    return menu;
+}
+
+void COrgItemListView::RunMenuCommand(const QStringList& guids, int command) {
+    if (command >= OrgCmdItemActionFirst && command < OrgCmdItemActionFirst + 200) {
+        const QList<COrgItemAction> actions = OrgItemContextActions(guids);
+        const int at = command - OrgCmdItemActionFirst;
+        if (at < actions.size())
+            OrgRunItemAction(actions[at]);
+        return;
+    }
+    OrgItemsCommand(guids, command);
+}
+
+void COrgItemListView::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint global = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        // A click on a row outside the selection makes that row the selection; a click on
+        // empty space keeps the selection, and the menu is for it.
+        const QModelIndex hit = indexAt(viewport()->mapFromGlobal(global));
+        if (hit.isValid() && !selectionModel()->isRowSelected(hit.row(), {}))
+            selectionModel()->setCurrentIndex(hit, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    } else if (currentIndex().isValid()) {
+        global = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    } else {
+        global = viewport()->mapToGlobal(QPoint(8, 8));
+    }
+    std::unique_ptr<QMenu> menu(BuildContextMenu(nullptr));
+    menu->exec(global);
+    event->accept();
+}
+
+// ---- in-place title editing ----
+
+void COrgItemListView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex focused = currentIndex();
+        const bool onFocusedTitle = event->modifiers() == Qt::NoModifier && hit.isValid() &&
+                                    focused.isValid() && hit.row() == focused.row() &&
+                                    hit.column() == TitleColumn() &&
+                                    selectionModel()->isRowSelected(hit.row(), {});
+        d->titleTimer.stop();
+        d->titleTrigger.Press(d->clock.elapsed(), onFocusedTitle);
+    } else if (event->button() == Qt::RightButton && !hit.isValid()) {
+        // The context menu on empty space is for the rows that are selected: keep them.
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void COrgItemListView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qint64 now = d->clock.elapsed();
+    const qint64 due = d->titleTrigger.Release(now, QApplication::doubleClickInterval());
+    if (due >= 0)
+        d->titleTimer.start(static_cast<int>(qMax<qint64>(0, due - now)));
+}
+
+void COrgItemListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click: the item opens, nothing is edited.
+    d->titleTrigger.Press(d->clock.elapsed(), false);
+    d->titleTimer.stop();
+    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+        emit EmptyAreaDoubleClicked();
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void COrgItemListView::TitleEditTimeout() {
+    const qint64 now = d->clock.elapsed();
+    if (d->titleTrigger.Due(now)) {
+        EditCurrentTitle();
+    } else if (d->titleTrigger.IsWaiting()) {
+        // A timer may fire a little early; wait for the rest.
+        d->titleTimer.start(1);
+    }
+}
+
+void COrgItemListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && state() != EditingState) {
+        if (EditCurrentTitle()) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool COrgItemListView::EditCurrentTitle() {
+    const int column = TitleColumn();
+    const QModelIndex current = currentIndex();
+    if (column < 0 || !current.isValid() || !OrgListCanEditTitleInPlace(ListType()))
+        return false;
+    const QModelIndex title = d->model->index(current.row(), column);
+    scrollTo(title);
+    return edit(title, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void COrgItemListView::TitleCommitted() {
+    Refill(d->folder, d->filter);
+    // The title is part of what the main window shows for the selection.
+    emit SelectionChangedNotify();
+}
+
+// ---- drag and drop ----
+
+void COrgItemListView::startDrag(Qt::DropActions) {
+    const QStringList guids = SelectedGuids();
+    if (guids.isEmpty())
+        return;
+    const QString links = OrgItemLinksText(guids);
+    if (links.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setText(links);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    // Whatever the drop did, it did in the store and the lists were refilled: the rows are
+    // never taken out here, as a model-based move would do.
+    drag->exec(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, Qt::MoveAction);
+}
+
+bool COrgItemListView::AcceptDrag(QDragMoveEvent* event) {
+    if (!CarriesItemLinks(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(DropActionFor(DropOperationFor(event->modifiers())));
+    event->accept();
+    return true;
+}
+
+void COrgItemListView::dragEnterEvent(QDragEnterEvent* event) {
+    SetDropHighlight(AcceptDrag(event));
+}
+
+void COrgItemListView::dragMoveEvent(QDragMoveEvent* event) {
+    AcceptDrag(event);
+}
+
+void COrgItemListView::dragLeaveEvent(QDragLeaveEvent* event) {
+    SetDropHighlight(false);
+    event->accept();
+}
+
+void COrgItemListView::dropEvent(QDropEvent* event) {
+    SetDropHighlight(false);
+    if (!CarriesItemLinks(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    if (ListType() == OrgItemUndefined) {
+        OrgUi().MessageBox(QStringLiteral("You can't drop any objects here"));
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        return;
+    }
+    const int operation = DropOperationFor(event->modifiers());
+    const QString text = event->mimeData()->text();
+    const COrgMainWindowIface* window = OrgMainWindow();
+    const QString source = window ? window->CurrentFolderPath() : d->folder;
+    const QString target = d->folder;
+    QStringList changed;
+    const int refillsBefore = d->refills;
+    const bool done = OrgItemsOperation(text, operation, source, target, OrgOpFlagRefresh, nullptr, &changed);
+    event->setDropAction(DropActionFor(operation));
+    event->accept();
+    if (!done)
+        return;
+    // The main window refills the list it shows; one that is not shown refills itself.
+    if (d->refills == refillsBefore)
+        Refill(d->folder, d->filter);
+    SelectGuids(changed);
+}
+
+void COrgItemListView::SetDropHighlight(bool on) {
+    if (d->dropHighlight == on)
+        return;
+    d->dropHighlight = on;
+    viewport()->update();
+}
+
+// ---- background and highlight ----
+
+void COrgItemListView::paintEvent(QPaintEvent* event) {
+    if (!d->background.isNull()) {
+        QPainter painter(viewport());
+        const qreal ratio = d->background.devicePixelRatio();
+        const QSize size = (QSizeF(d->background.size()) / ratio).toSize();
+        const QRect area = viewport()->rect();
+        const QPoint at(area.right() - size.width() - 12, area.bottom() - size.height() - 12);
+        if (d->backgroundIsArtwork)
+            painter.setOpacity(0.18);
+        painter.drawPixmap(at, d->background);
+    }
+    QTableView::paintEvent(event);
+    if (d->dropHighlight) {
+        QPainter painter(viewport());
+        QPen pen(palette().highlight().color(), 2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void COrgItemListView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // The scroll moves the pixels already drawn, the watermark with them; it stays in its corner.
+    if (!d->background.isNull())
+        viewport()->update();
 }
