@@ -446,8 +446,17 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
         widths.push_back(columnWidth(c));
     const QSignalBlocker blocker(selectionModel());
     d->model->Reset();
-    for (int c = 0; c < d->model->rows.ColumnCount(); ++c)
-        setColumnWidth(c, sameColumns ? widths[static_cast<size_t>(c)] : d->model->rows.ColumnWidth(c));
+    for (int c = 0; c < d->model->rows.ColumnCount(); ++c) {
+        if (sameColumns) {
+            setColumnWidth(c, widths[static_cast<size_t>(c)]);
+            continue;
+        }
+        // A stored width narrower than its caption ("Completion %" comes at 50) would show a
+        // clipped header nobody can read; such a column opens wide enough for its caption.
+        const QString caption = d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int captionWidth = horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 16;
+        setColumnWidth(c, qMax(d->model->rows.ColumnWidth(c), captionWidth));
+    }
     UpdateSortIndicator();
     const SOrgListRestore restore = d->model->rows.RestoreState(state);
     // Neighbouring rows go in as one range, so a large selection costs little.
