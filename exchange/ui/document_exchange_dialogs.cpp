@@ -102,7 +102,11 @@ COrgImportDocumentDialog::COrgImportDocumentDialog(QWidget* parent) : QDialog(pa
     m_keepFolders = new QCheckBox(kOrgImportKeepFoldersLabel, options);
     m_keepFolders->setObjectName(QStringLiteral("keepFolders"));
     m_keepFolders->setChecked(m_model.m_keepFolders);
-    m_currentFolder = new QCheckBox(m_model.CurrentFolderLabel(), options);
+    // The label with a folder carries no mnemonic of its own: an "&" in a folder title is text.
+    QString currentLabel = m_model.CurrentFolderLabel();
+    if (m_model.CurrentFolderEnabled())
+        currentLabel.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    m_currentFolder = new QCheckBox(currentLabel, options);
     m_currentFolder->setObjectName(QStringLiteral("currentFolder"));
     m_currentFolder->setChecked(m_model.m_intoCurrentFolder);
     m_currentFolder->setEnabled(m_model.CurrentFolderEnabled());

@@ -222,6 +222,10 @@ TEST_F(ExchangeDialogsTest, ImportDocumentIntoTheCurrentFolderFilesEveryItemTher
 }
 
 TEST_F(ExchangeDialogsTest, ImportDocumentWithoutCurrentFolderOrFileFails) {
+    m_window.m_folder = "\\R&D";
+    EXPECT_EQ(COrgImportDocumentDialog().CurrentFolderBox()->text(),
+              "Import to currently selected folder (\\R&&D)");
+
     m_window.m_folder = QString();
     COrgImportDocumentDialog dialog;
     dialog.show();
