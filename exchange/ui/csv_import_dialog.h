@@ -71,5 +71,6 @@ private:
 };
 
 // Opens the dialog for the contacts of folderPath: asks about the folder, chooses and reads the
-// file (OrgCsvImportOpen), then runs the dialog modally. True when contacts were imported.
+// file (OrgCsvImportOpen), then runs the dialog modally. True when it was closed with OK (the
+// records were imported).
 bool OrgShowImportCsvDialog(QWidget* parent, const QString& folderPath);
