@@ -1,0 +1,21 @@
+#include "app/help_topics.h"
+
+#include "app/paths.h"
+#include "platform/ui_service.h"
+
+QString OrgHelpTopicPath(const QString& topic) {
+    const qsizetype separator = topic.indexOf(QStringLiteral("::"));
+    QString page = separator >= 0 ? topic.mid(separator + 2) : topic;
+    page.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A topic never climbs out of the help folder.
+    QStringList parts;
+    for (const QString& part : page.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part != QLatin1String("..") && part != QLatin1String("."))
+            parts << part;
+    return OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
+                       parts.join(QLatin1Char('/')));
+}
+
+bool OrgShowHelpTopic(const QString& topic) {
+    return OrgUi().OpenUrl(OrgHelpTopicPath(topic));
+}

@@ -1,0 +1,186 @@
+#include "exchange/ui/csv_import_dialog.h"
+
+#include "platform/main_window_iface.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+COrgCsvGridModel::COrgCsvGridModel(COrgCsvImport& import, QObject* parent)
+    : QAbstractTableModel(parent), m_import(import) {}
+
+int COrgCsvGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_import.RowCount();
+}
+
+int COrgCsvGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_import.ColumnCount();
+}
+
+QVariant COrgCsvGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return m_import.Cell(index.row(), index.column());
+    case Qt::ForegroundRole:
+        // A cell the record lacks is not data: it is drawn as such.
+        if (m_import.IsCellMissing(index.row(), index.column()))
+            return QPalette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant COrgCsvGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= m_import.ColumnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_import.ColumnCaption(section);
+    // The file's own field name helps to choose the variable for its column.
+    if (role == Qt::ToolTipRole && m_import.HasHeader())
+        return m_import.HeaderRecord().value(section);
+    return {};
+}
+
+void COrgCsvGridModel::Reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+void COrgCsvGridModel::AssignVariable(int column, const QString& variable) {
+    m_import.AssignVariable(column, variable);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+COrgCsvImportDialog::COrgCsvImportDialog(std::unique_ptr<COrgCsvImport> import, const QString& folderPath,
+                                         QWidget* parent)
+    : QDialog(parent), m_import(std::move(import)), m_folder(folderPath),
+      m_choices(OrgCsvColumnChoices(folderPath)) {
+    setWindowTitle(kOrgCsvImportCaption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(kOrgCsvGridCaption, this));
+
+    m_model = new COrgCsvGridModel(*m_import, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setModel(m_model);
+    m_grid->setWordWrap(false);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Fixed row heights: the view never measures the rows, whatever their number.
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setDefaultSectionSize(kOrgCsvGridColumnWidth);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setMinimumSize(640, 300);
+    layout->addWidget(m_grid, 1);
+
+    auto* options = new QGroupBox(kOrgCsvOptionsGroup, this);
+    auto* optionsLayout = new QHBoxLayout(options);
+    optionsLayout->addWidget(new QLabel(kOrgCsvDelimiterLabel, options));
+    m_delimiter = new QLineEdit(m_import->DelimiterText(), options);
+    m_delimiter->setObjectName(QStringLiteral("delimiter"));
+    m_delimiter->setFixedWidth(m_delimiter->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 12);
+    optionsLayout->addWidget(m_delimiter);
+    optionsLayout->addSpacing(16);
+    m_header = new QCheckBox(kOrgCsvHeaderCheckText, options);
+    m_header->setObjectName(QStringLiteral("header"));
+    m_header->setChecked(m_import->HasHeader());
+    optionsLayout->addWidget(m_header);
+    optionsLayout->addStretch(1);
+    layout->addWidget(options);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &COrgCsvImportDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COrgCsvImportDialog::reject);
+
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &COrgCsvImportDialog::ShowColumnMenu);
+    // One character takes effect as it is typed; anything else is refused when the user leaves
+    // the field, so that clearing it to type a new one does not complain in between.
+    connect(m_delimiter, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.size() == 1)
+            ApplyDelimiter(false);
+    });
+    connect(m_delimiter, &QLineEdit::editingFinished, this, [this] { ApplyDelimiter(true); });
+    connect(m_header, &QCheckBox::toggled, this, [this](bool checked) {
+        m_import->SetHeader(checked);
+        m_model->Reload();
+    });
+    resize(760, 480);
+}
+
+bool COrgCsvImportDialog::ApplyDelimiter(bool complain) {
+    const QString text = m_delimiter->text();
+    if (text == m_import->DelimiterText())
+        return true;
+    if (text.size() != 1 && !complain)
+        return false;
+    if (!m_import->SetDelimiterText(text)) {
+        // The grid keeps the delimiter it was cut with; the field says which one that is.
+        m_delimiter->setText(m_import->DelimiterText());
+        return false;
+    }
+    m_model->Reload();
+    return true;
+}
+
+void COrgCsvImportDialog::ShowColumnMenu(int column) {
+    if (column < 0 || column >= m_import->ColumnCount())
+        return;
+    if (m_menu)
+        m_menu->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("columnMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString assigned = m_import->AssignedVariable(column);
+    for (const SOrgCsvColumnChoice& choice : m_choices) {
+        QAction* action = menu->addAction(choice.caption);
+        action->setCheckable(true);
+        action->setChecked(!assigned.isEmpty() &&
+                           choice.variable.compare(assigned, Qt::CaseInsensitive) == 0);
+        const QString variable = choice.variable;
+        connect(action, &QAction::triggered, this,
+                [this, column, variable] { m_model->AssignVariable(column, variable); });
+    }
+    m_menu = menu;
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (m_menu == menu)
+            m_menu = nullptr;
+    });
+    const QHeaderView* header = m_grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column), header->height());
+    menu->popup(header->viewport()->mapToGlobal(at));
+}
+
+void COrgCsvImportDialog::accept() {
+    if (!ApplyDelimiter(true))
+        return;
+    m_import->Import(m_folder);
+    QDialog::accept();
+}
+
+bool OrgShowImportCsvDialog(QWidget* parent, const QString& folderPath) {
+    std::unique_ptr<COrgCsvImport> import = OrgCsvImportOpen(folderPath);
+    if (!import)
+        return false;
+    COrgCsvImportDialog dialog(std::move(import), folderPath, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
