@@ -10,8 +10,13 @@
 #include "app/ui/hotkey_dialog.h"
 #include "app/ui/options_dialog.h"
 #include "exchange/csv_export.h"
+#include "exchange/ui/csv_import_dialog.h"
+#include "exchange/ui/document_exchange_dialogs.h"
+#include "exchange/ui/html_export_dialog.h"
+#include "exchange/ui/html_print.h"
 #include "finding/ui/live_filter_panel.h"
 #include "links/subscriptions.h"
+#include "links/ui/subscriptions_dialog.h"
 #include "platform/ui_service.h"
 #include "schedule/auto_remove.h"
 #include "schedule/reminder_dispatch.h"
@@ -43,6 +48,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -76,12 +82,6 @@ constexpr int kTabTypes[] = {0, 1, 2, 3, 4};
 // Commands whose windows are not part of this program yet.
 bool IsPendingWindow(int command) {
     switch (command) {
-    case OrgMainSubscriptions:
-    case OrgMainImportCsv:
-    case OrgMainImportDocument:
-    case OrgMainExportHtml:
-    case OrgMainExportDocument:
-    case OrgMainPrint:
     case OrgMainSmartBox:
     case OrgMainSearch:
     case OrgMainDateCalculator:
@@ -590,6 +590,25 @@ QString COrganizerDlg::CurrentItemGuid() const {
     return list ? list->CurrentGuid() : QString();
 }
 
+QStringList COrganizerDlg::ShownGuids() const {
+    QStringList guids;
+    if (const COrgItemListView* list = ListForTab(m_tab)) {
+        for (int row = 0; row < list->RowCountShown(); ++row)
+            guids << list->GuidAt(row);
+        return guids;
+    }
+    // The agenda shows its tasks as links, each once per day it occurs on.
+    QSet<QString> seen;
+    for (const SOrgAgendaLink& link : m_agenda->View().Document().Links()) {
+        const SOrgAgendaTarget target = OrgParseAgendaTarget(link.target);
+        if (target.kind == SOrgAgendaTarget::Edit && !seen.contains(target.guid)) {
+            seen.insert(target.guid);
+            guids << target.guid;
+        }
+    }
+    return guids;
+}
+
 QString COrganizerDlg::ActiveListGuid() const {
     return CurrentItemGuid();
 }
@@ -902,6 +921,31 @@ void COrganizerDlg::RunCommand(int command) {
         return;
     case OrgMainExportCsv:
         OrgExportContactsCsv(m_folder);
+        return;
+    case OrgMainImportCsv:
+        if (OrgShowImportCsvDialog(this, m_folder))
+            RefreshContents();
+        return;
+    case OrgMainImportDocument:
+        if (OrgShowImportDocumentDialog(this)) {
+            RefreshFolderTree();
+            RefreshContents();
+        }
+        return;
+    case OrgMainExportDocument:
+        OrgShowExportDocumentDialog(this, ShownGuids(), selection);
+        return;
+    case OrgMainExportHtml:
+        OrgShowHtmlExportDialog(this, ShownGuids(), selection);
+        return;
+    case OrgMainPrint:
+        OrgPrintItems(this, ShownGuids());
+        return;
+    case OrgMainSubscriptions:
+        if (OrgShowSubscriptionsDialog(this)) {
+            RefreshFolderTree();
+            RefreshContents();
+        }
         return;
     case OrgMainPreferences:
         if (OrgShowOptionsDialog(this))

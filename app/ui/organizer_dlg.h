@@ -115,6 +115,8 @@ private:
     bool ListOrTreeFocused() const;
     void CycleFocus();
     QString ActiveListGuid() const;
+    // The items the current view shows, in its order.
+    QStringList ShownGuids() const;
 
     int m_tab = 0;
     QString m_folder = QStringLiteral("\\");

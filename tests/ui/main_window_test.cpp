@@ -20,6 +20,7 @@
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -359,6 +360,21 @@ TEST_F(MainWindowTest, ExportContactsCsvWritesTheFolderContacts) {
     const QList<QByteArray> lines = OrgReadFileBytes(path).split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].startsWith("Ann Smith;\\;Smith&#59 Sons;")) << lines[1].toStdString();
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
+    COrganizerDlg window;
+    QHash<int, bool> enabled;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->data().isValid())
+            enabled.insert(action->data().toInt(), action->isEnabled());
+    for (int command : {OrgMainImportCsv, OrgMainExportCsv, OrgMainImportDocument, OrgMainExportDocument,
+                        OrgMainExportHtml, OrgMainPrint, OrgMainSubscriptions, OrgMainPreferences,
+                        OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo})
+        EXPECT_TRUE(enabled.value(command, false)) << command;
+    for (int command : {OrgMainSmartBox, OrgMainSearch, OrgMainDateCalculator})
+        EXPECT_FALSE(enabled.value(command, true)) << command;
     window.ExitProcedure();
 }
 
