@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <QUrl>
 
@@ -78,13 +79,16 @@ int COrgQtUiService::MessageBox(const QString& text, const QString& caption, EOr
         choices = {{QMessageBox::Yes, OrgIdYes}, {QMessageBox::No, OrgIdNo}};
         break;
     case EOrgMsgButtons::YesNoCancel:
-        choices = {{QMessageBox::Yes, OrgIdYes}, {QMessageBox::No, OrgIdNo}, {QMessageBox::Cancel, OrgIdCancel}};
+        choices = {
+            {QMessageBox::Yes, OrgIdYes}, {QMessageBox::No, OrgIdNo}, {QMessageBox::Cancel, OrgIdCancel}};
         break;
     case EOrgMsgButtons::RetryCancel:
         choices = {{QMessageBox::Retry, OrgIdRetry}, {QMessageBox::Cancel, OrgIdCancel}};
         break;
     case EOrgMsgButtons::AbortRetryIgnore:
-        choices = {{QMessageBox::Abort, OrgIdAbort}, {QMessageBox::Retry, OrgIdRetry}, {QMessageBox::Ignore, OrgIdIgnore}};
+        choices = {{QMessageBox::Abort, OrgIdAbort},
+                   {QMessageBox::Retry, OrgIdRetry},
+                   {QMessageBox::Ignore, OrgIdIgnore}};
         break;
     }
     QMessageBox::StandardButtons standard;
@@ -102,8 +106,8 @@ int COrgQtUiService::MessageBox(const QString& text, const QString& caption, EOr
 
 int COrgQtUiService::AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
                                int defaultButton) {
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? kProgramTitle : caption, OrgQtDisplayText(text),
-                    QMessageBox::NoButton, Parent());
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? kProgramTitle : caption,
+                    OrgQtDisplayText(text), QMessageBox::NoButton, Parent());
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> pushButtons;
     for (const QString& label : buttons)
@@ -133,28 +137,49 @@ std::optional<QString> COrgQtUiService::PromptPassword(EOrgPasswordMode mode) {
 
 std::optional<QString> COrgQtUiService::ChooseOpenFile(const QString& title, const QString& filter,
                                                        const QString& startPath) {
-    const QString path = QFileDialog::getOpenFileName(Parent(), title, startPath, OrgQtFileFilter(filter));
+    const QString path =
+        QFileDialog::getOpenFileName(Parent(), title, StartPath(startPath), OrgQtFileFilter(filter));
     if (path.isEmpty())
         return std::nullopt;
+    Remember(path);
     return path;
 }
 
 std::optional<QString> COrgQtUiService::ChooseSaveFile(const QString& title, const QString& filter,
                                                        const QString& startPath) {
-    const QString path = QFileDialog::getSaveFileName(Parent(), title, startPath, OrgQtFileFilter(filter));
+    const QString path =
+        QFileDialog::getSaveFileName(Parent(), title, StartPath(startPath), OrgQtFileFilter(filter));
     if (path.isEmpty())
         return std::nullopt;
+    Remember(path);
     return path;
 }
 
 std::optional<QString> COrgQtUiService::ChooseFolder(const QString& title, const QString& startPath) {
-    const QString path = QFileDialog::getExistingDirectory(Parent(), title, startPath);
+    const QString path = QFileDialog::getExistingDirectory(Parent(), title, StartPath(startPath));
     if (path.isEmpty())
         return std::nullopt;
+    m_lastFolder = path;
     return path;
 }
 
-void COrgQtUiService::Beep() { QApplication::beep(); }
+QString COrgQtUiService::StartPath(const QString& startPath) const {
+    if (!startPath.isEmpty())
+        return startPath;
+    // Without a place of the caller's, the chooser opens where the user chose last, or in the
+    // documents folder; never in whatever folder the program happened to be started from.
+    if (!m_lastFolder.isEmpty())
+        return m_lastFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void COrgQtUiService::Remember(const QString& chosenFile) {
+    m_lastFolder = QFileInfo(chosenFile).absolutePath();
+}
+
+void COrgQtUiService::Beep() {
+    QApplication::beep();
+}
 
 void COrgQtUiService::StatusTip(const QString& text) {
     if (m_statusSink)
@@ -183,6 +208,10 @@ bool COrgQtUiService::ShowInFileManager(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
-QString COrgQtUiService::ClipboardText() { return QGuiApplication::clipboard()->text(); }
+QString COrgQtUiService::ClipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
 
-void COrgQtUiService::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void COrgQtUiService::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
