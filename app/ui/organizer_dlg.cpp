@@ -40,11 +40,13 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -87,10 +89,6 @@ bool IsPendingWindow(int command) {
     case OrgMainDateCalculator:
     case OrgMainDeveloperTests:
     case OrgMainFieldsManager:
-    case OrgMainAdvisor:
-    case OrgMainLargeIcons:
-    case OrgMainListMode:
-    case OrgMainDetails:
         return true;
     default:
         return false;
@@ -144,6 +142,7 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Divaveviv"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     BuildUi();
+    BuildAdvisor();
     BuildMenus();
     SetStatusLine(QStringLiteral("Zumbrel : status bar"));
     SetAdvisorText(OrgWelcomeText(OrgIsPortableMode()));
@@ -423,6 +422,12 @@ void COrganizerDlg::BuildMenus() {
                     action->setText(entry.text + QLatin1Char('\t') + entry.shortcut);
                 }
                 action->setEnabled(!IsPendingWindow(entry.command));
+                if (entry.command == OrgMainLargeIcons || entry.command == OrgMainListMode ||
+                    entry.command == OrgMainDetails) {
+                    m_modeActions << action;
+                    connect(menu, &QMenu::aboutToShow, this, &COrganizerDlg::UpdateModeActions,
+                            Qt::UniqueConnection);
+                }
                 connect(action, &QAction::triggered, this,
                         [this, command = entry.command] { RunCommand(command); });
                 if (entry.hidden)
@@ -478,6 +483,28 @@ void COrganizerDlg::OnHotKey(const QString& action) {
     // Posted, as a command from outside: it runs once the key's own handling is over.
     const int command = found->command;
     QTimer::singleShot(0, this, [this, command] { RunCommand(command); });
+}
+
+void COrganizerDlg::BuildAdvisor() {
+    m_advisor = new QDockWidget(QStringLiteral("Advisor"), this);
+    m_advisor->setObjectName(QStringLiteral("advisor"));
+    m_advisor->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                           QDockWidget::DockWidgetFloatable);
+    m_advisorView = new QTextBrowser(m_advisor);
+    m_advisorView->setObjectName(QStringLiteral("advisorText"));
+    m_advisorView->setMaximumHeight(120);
+    m_advisor->setWidget(m_advisorView);
+    addDockWidget(Qt::BottomDockWidgetArea, m_advisor);
+    m_advisor->setVisible(!OrgGetOptions().GetBool(kOrgOptDontShowAdvisor, false));
+}
+
+void COrganizerDlg::UpdateModeActions() {
+    // The lists here have the details mode only; the agenda has none.
+    const bool list = ListForTab(m_tab) != nullptr;
+    for (QAction* action : m_modeActions) {
+        action->setCheckable(true);
+        action->setChecked(list && action->data().toInt() == OrgMainDetails);
+    }
 }
 
 bool COrganizerDlg::HasTray() const {
@@ -695,8 +722,11 @@ void COrganizerDlg::SetStatusLine(const QString& text) {
 
 void COrganizerDlg::SetAdvisorText(const QString& text) {
     m_advisorText = text;
-    if (m_advisorOn)
+    if (m_advisorOn) {
         m_status->setToolTip(text);
+        if (m_advisorView)
+            m_advisorView->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
 }
 
 void COrganizerDlg::SwitchTab(int tab, bool refresh) {
@@ -953,6 +983,16 @@ void COrganizerDlg::RunCommand(int command) {
         return;
     case OrgMainHotKeys:
         OrgShowHotKeyDialog(this, m_hotKeys);
+        return;
+    case OrgMainAdvisor:
+        m_advisor->setVisible(!m_advisor->isVisible());
+        return;
+    case OrgMainLargeIcons:
+    case OrgMainListMode:
+    case OrgMainDetails:
+        if (!ListForTab(m_tab) || command != OrgMainDetails)
+            OrgUi().MessageBox(QStringLiteral("Command unavailable in this view."));
+        UpdateModeActions();
         return;
     case OrgMainMinimizeReminders:
         OrgCheckReminders(kOrgReminderMinimize);

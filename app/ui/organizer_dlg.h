@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QCalendarWidget;
 class QComboBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -76,6 +77,8 @@ public:
     COrgAgendaRichEditCtrl* Agenda() const { return m_agenda; }
     QCalendarWidget* MonthCalendar() const { return m_calendar; }
     const QString& AdvisorText() const { return m_advisorText; }
+    // The advisor window (a pane of this window); hidden when the user does not want it.
+    QDockWidget* Advisor() const { return m_advisor; }
 
     // Makes a subfolder of the selected folder, asking for its name (the "New folder" button).
     void NewFolder();
@@ -94,6 +97,8 @@ private:
     void BuildUi();
     void BuildMenus();
     void BuildTray();
+    void BuildAdvisor();
+    void UpdateModeActions();
     void BuildHotKeys();
     void OnHotKey(const QString& action);
     void RestorePlacement();
@@ -155,5 +160,8 @@ private:
     QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    QDockWidget* m_advisor = nullptr;
+    QTextBrowser* m_advisorView = nullptr;
+    QList<QAction*> m_modeActions; // Large icons, List, Details
     COrgGlobalHotKeys* m_hotKeys = nullptr;
 };

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,8 +374,33 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
                         OrgMainExportHtml, OrgMainPrint, OrgMainSubscriptions, OrgMainPreferences,
                         OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo})
         EXPECT_TRUE(enabled.value(command, false)) << command;
-    for (int command : {OrgMainSmartBox, OrgMainSearch, OrgMainDateCalculator})
+    for (int command : {OrgMainSmartBox, OrgMainSearch, OrgMainDateCalculator, OrgMainFieldsManager})
         EXPECT_FALSE(enabled.value(command, true)) << command;
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TheAdvisorGuidesAndTheViewModesAreTheListsOwn) {
+    COrganizerDlg window;
+    window.show();
+    auto* advice = window.findChild<QTextBrowser*>(QStringLiteral("advisorText"));
+    ASSERT_NE(advice, nullptr);
+    EXPECT_TRUE(window.Advisor()->isVisible());
+    window.SwitchTab(1);
+    EXPECT_TRUE(advice->toPlainText().startsWith(QStringLiteral("Your're now in the 'Schedule' tab.")))
+        << advice->toPlainText().toStdString();
+    window.RunCommand(OrgMainAdvisor);
+    EXPECT_FALSE(window.Advisor()->isVisible());
+    window.RunCommand(OrgMainAdvisor);
+    EXPECT_TRUE(window.Advisor()->isVisible());
+
+    // The lists show details only; the agenda has no list mode at all.
+    window.RunCommand(OrgMainDetails);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    window.RunCommand(OrgMainLargeIcons);
+    window.SwitchTab(0);
+    window.RunCommand(OrgMainDetails);
+    EXPECT_EQ(m_ui.Messages(),
+              (QStringList{"Command unavailable in this view.", "Command unavailable in this view."}));
     window.ExitProcedure();
 }
 
