@@ -12,7 +12,7 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
     case EOrgKey::F12:
         return (ctrl && shift && alt) ? OrgKeyDiagnostics : OrgKeyNone;
     case EOrgKey::N:
-        return ctrl ? OrgMainNewItem : OrgKeyNone;
+        return ctrl ? int(OrgMainNewItem) : int(OrgKeyNone);
     case EOrgKey::Delete:
         if (!listOrTreeFocused || ctrl || alt)
             return OrgKeyNone;
@@ -28,7 +28,7 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
         return OrgKeyNone;
     switch (key) {
     case EOrgKey::C:
-        return listOrTreeFocused ? OrgMainCopy : OrgKeyNone;
+        return listOrTreeFocused ? int(OrgMainCopy) : int(OrgKeyNone);
     case EOrgKey::V:
         return OrgMainPaste;
     case EOrgKey::P:
