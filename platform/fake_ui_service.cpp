@@ -11,8 +11,11 @@ int COrgFakeUiService::NextAnswer(int fallback) {
 std::optional<QString> COrgFakeUiService::NextText() {
     if (m_texts.empty())
         return std::nullopt;
-    auto text = m_texts.front();
+    const bool cancelled = !m_texts.front().has_value();
+    const QString text = cancelled ? QString() : *m_texts.front();
     m_texts.pop_front();
+    if (cancelled)
+        return std::nullopt;
     return text;
 }
 
