@@ -15,6 +15,7 @@
 #include "exchange/ui/html_export_dialog.h"
 #include "exchange/ui/html_print.h"
 #include "finding/ui/live_filter_panel.h"
+#include "finding/ui/quick_search_box.h"
 #include "links/subscriptions.h"
 #include "links/ui/subscriptions_dialog.h"
 #include "platform/ui_service.h"
@@ -278,11 +279,9 @@ void COrganizerDlg::BuildUi() {
     connect(m_tabGroup, &QButtonGroup::idClicked, this, [this](int id) { SwitchTab(id); });
     tabRow->addStretch(1);
     tabRow->addWidget(new QLabel(QStringLiteral("Search:"), right));
-    m_quickSearch = new QComboBox(right);
+    m_quickSearch = new COrgQuickSearchComboBox(right);
     m_quickSearch->setObjectName(QStringLiteral("quickSearch"));
-    m_quickSearch->setEditable(true);
-    m_quickSearch->setMinimumWidth(180);
-    m_quickSearch->setInsertPolicy(QComboBox::NoInsert);
+    m_quickSearch->setMinimumWidth(220);
     tabRow->addWidget(m_quickSearch);
     rightLayout->addLayout(tabRow);
 
@@ -665,6 +664,7 @@ void COrganizerDlg::GoToFolder(const QString& pathArg) {
     const QString path = pathArg.isEmpty() ? QStringLiteral("\\") : pathArg;
     OrgDiag(QStringLiteral("GoToDir:") + path);
     m_folder = path;
+    m_quickSearch->SetScope(m_folder, kTabTypes[m_tab]);
     m_tree->SelectPath(path);
     m_pathCombo->clear();
     m_pathCombo->addItem(path);
@@ -735,6 +735,7 @@ void COrganizerDlg::SwitchTab(int tab, bool refresh) {
     if (m_displayPane)
         m_displayPane->UpdateCurItemInMainTable();
     m_tab = tab;
+    m_quickSearch->SetScope(m_folder, kTabTypes[m_tab]);
     m_tabButtons[static_cast<size_t>(tab)]->setChecked(true);
     m_views->setCurrentIndex(tab);
     if (refresh)

@@ -26,6 +26,7 @@ class COrgTreeCtrl;
 class COrgItemListView;
 class COrgDisplayingItemDlg;
 class COrgLiveFilterPanel;
+class COrgQuickSearchComboBox;
 class COrgAgendaRichEditCtrl;
 class COrgGlobalHotKeys;
 class COrgDateTime;
@@ -76,6 +77,7 @@ public:
     QLabel* StatusLabel() const { return m_status; }
     COrgAgendaRichEditCtrl* Agenda() const { return m_agenda; }
     QCalendarWidget* MonthCalendar() const { return m_calendar; }
+    COrgQuickSearchComboBox* QuickSearch() const { return m_quickSearch; }
     const QString& AdvisorText() const { return m_advisorText; }
     // The advisor window (a pane of this window); hidden when the user does not want it.
     QDockWidget* Advisor() const { return m_advisor; }
@@ -150,7 +152,7 @@ private:
     QPushButton* m_hideButton = nullptr;
     QSlider* m_details = nullptr;
     QCalendarWidget* m_calendar = nullptr;
-    QComboBox* m_quickSearch = nullptr;
+    COrgQuickSearchComboBox* m_quickSearch = nullptr;
     QGroupBox* m_filterGroup = nullptr;
     COrgLiveFilterPanel* m_filterPanel = nullptr;
     QGroupBox* m_noteGroup = nullptr;

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
+#include "finding/ui/quick_search_box.h"
 #include "platform/fake_ui_service.h"
 #include "platform/special_folders.h"
 #include "store/document.h"
@@ -20,9 +21,11 @@
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -401,6 +404,24 @@ TEST_F(MainWindowTest, TheAdvisorGuidesAndTheViewModesAreTheListsOwn) {
     window.RunCommand(OrgMainDetails);
     EXPECT_EQ(m_ui.Messages(),
               (QStringList{"Command unavailable in this view.", "Command unavailable in this view."}));
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, QuickSearchListsMatchesAndOpensTheChosenOne) {
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(3); // notes: the to-dos are out of scope
+    COrgQuickSearchComboBox* box = window.QuickSearch();
+    box->setFocus();
+    EXPECT_EQ(window.AdvisorText(), QStringLiteral("Quick search: simply start entering words.\r\n"));
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("milk"));
+    EXPECT_EQ(box->EntryTexts(), (QStringList{" -- Out of current scope :", "Buy milk  [ToDo]"}));
+    EXPECT_TRUE(box->Popup()->popup()->isVisible());
+    EXPECT_FALSE(box->ChooseEntry(0)); // the separator
+    QCompleter* popup = box->Popup();
+    emit popup->activated(popup->completionModel()->index(1, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.CurrentTab() == 2; }, 2000));
+    EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(1).GetGuid());
     window.ExitProcedure();
 }
 

@@ -1,0 +1,65 @@
+#include "finding/ui/quick_search_box.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+namespace {
+// The entry's position in the result list, kept on the item: the popup may show it anywhere.
+constexpr int kEntryRole = Qt::UserRole + 1;
+} // namespace
+
+COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    m_entries = new QStandardItemModel(this);
+    // The results are ranked by the core; the popup shows them as they are, whatever was typed.
+    m_completer = new QCompleter(m_entries, this);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setMaxVisibleItems(20);
+    lineEdit()->setCompleter(m_completer);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &COrgQuickSearchComboBox::OnEdited);
+    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) {
+                const int entry = index.data(kEntryRole).toInt();
+                // Taking the entry into the box would start a search for its title.
+                QMetaObject::invokeMethod(
+                    this, [this, entry] { ChooseEntry(entry); }, Qt::QueuedConnection);
+            });
+}
+
+void COrgQuickSearchComboBox::SetScope(const QString& folderPath, int itemType) {
+    m_search.SetScope(folderPath, itemType);
+}
+
+QStringList COrgQuickSearchComboBox::EntryTexts() const {
+    return m_search.EntryTexts();
+}
+
+bool COrgQuickSearchComboBox::ChooseEntry(int entry) {
+    return m_search.Choose(entry);
+}
+
+void COrgQuickSearchComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    COrgQuickSearch::FocusGained();
+}
+
+void COrgQuickSearchComboBox::OnEdited(const QString& text) {
+    m_search.Search(text);
+    m_entries->clear();
+    const QStringList texts = m_search.EntryTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* item = new QStandardItem(texts[i]);
+        item->setData(i, kEntryRole);
+        item->setEditable(false);
+        if (m_search.EntryGuid(i).isEmpty())
+            item->setFlags(Qt::ItemIsEnabled); // the separator: shown, never chosen
+        m_entries->appendRow(item);
+    }
+    if (texts.isEmpty())
+        m_completer->popup()->hide();
+    else
+        m_completer->complete();
+}
