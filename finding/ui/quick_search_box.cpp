@@ -18,6 +18,8 @@ COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(pa
     m_completer = new QCompleter(m_entries, this);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(20);
+    // Titles run to 50 characters, wider than the box.
+    m_completer->popup()->setMinimumWidth(380);
     lineEdit()->setCompleter(m_completer);
     connect(lineEdit(), &QLineEdit::textEdited, this, &COrgQuickSearchComboBox::OnEdited);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
