@@ -5,6 +5,7 @@
 #include "app/ui/organizer_dlg.h"
 #include "platform/ui/qt_ui_service.h"
 #include "platform/ui/quit_signals.h"
+#include "schedule/ui/time_menu_chooser.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
 
     COrgQtUiService ui;
     COrgUiServiceGuard guard(&ui);
+    COrgQtTimeMenuChooser timeMenus;
+    OrgSetTimeMenuChooser(&timeMenus);
 
     // Reminders and subscriptions follow every database the run opens, the first one included.
     OrgInstallDatabaseEventHandlers();
@@ -39,5 +42,7 @@ int main(int argc, char** argv) {
         ui.SetParentWindow(nullptr);
         ui.SetStatusTipSink({});
     };
-    return OrgRunStartup(steps) == EOrgStartupResult::Ran ? 0 : 1;
+    const int code = OrgRunStartup(steps) == EOrgStartupResult::Ran ? 0 : 1;
+    OrgSetTimeMenuChooser(nullptr);
+    return code;
 }

@@ -16,6 +16,7 @@
 #include "exchange/ui/html_print.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
+#include "finding/ui/smartbox_dialog.h"
 #include "links/subscriptions.h"
 #include "links/ui/subscriptions_dialog.h"
 #include "platform/ui_service.h"
@@ -85,7 +86,6 @@ constexpr int kTabTypes[] = {0, 1, 2, 3, 4};
 // Commands whose windows are not part of this program yet.
 bool IsPendingWindow(int command) {
     switch (command) {
-    case OrgMainSmartBox:
     case OrgMainSearch:
     case OrgMainDateCalculator:
     case OrgMainDeveloperTests:
@@ -987,6 +987,15 @@ void COrganizerDlg::RunCommand(int command) {
         return;
     case OrgMainAdvisor:
         m_advisor->setVisible(!m_advisor->isVisible());
+        return;
+    case OrgMainSmartBox:
+        if (!m_smartBox) {
+            m_smartBox = new COrganizerSmartBoxDlg(this);
+            m_smartBox->SetCommandRunner([this](int chosen) { RunCommand(chosen); });
+        }
+        m_smartBox->show();
+        m_smartBox->raise();
+        m_smartBox->activateWindow();
         return;
     case OrgMainLargeIcons:
     case OrgMainListMode:

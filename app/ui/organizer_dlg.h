@@ -27,6 +27,7 @@ class COrgItemListView;
 class COrgDisplayingItemDlg;
 class COrgLiveFilterPanel;
 class COrgQuickSearchComboBox;
+class COrganizerSmartBoxDlg;
 class COrgAgendaRichEditCtrl;
 class COrgGlobalHotKeys;
 class COrgDateTime;
@@ -78,6 +79,7 @@ public:
     COrgAgendaRichEditCtrl* Agenda() const { return m_agenda; }
     QCalendarWidget* MonthCalendar() const { return m_calendar; }
     COrgQuickSearchComboBox* QuickSearch() const { return m_quickSearch; }
+    COrganizerSmartBoxDlg* SmartBox() const { return m_smartBox; }
     const QString& AdvisorText() const { return m_advisorText; }
     // The advisor window (a pane of this window); hidden when the user does not want it.
     QDockWidget* Advisor() const { return m_advisor; }
@@ -163,6 +165,7 @@ private:
     QTimer* m_timer = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QDockWidget* m_advisor = nullptr;
+    COrganizerSmartBoxDlg* m_smartBox = nullptr; // made when first asked for
     QTextBrowser* m_advisorView = nullptr;
     QList<QAction*> m_modeActions; // Large icons, List, Details
     COrgGlobalHotKeys* m_hotKeys = nullptr;
