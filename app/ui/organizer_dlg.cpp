@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/trace.h"
+#include "app/ui/date_calculator_dialog.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/hotkey_dialog.h"
 #include "app/ui/options_dialog.h"
@@ -87,7 +88,6 @@ constexpr int kTabTypes[] = {0, 1, 2, 3, 4};
 bool IsPendingWindow(int command) {
     switch (command) {
     case OrgMainSearch:
-    case OrgMainDateCalculator:
     case OrgMainDeveloperTests:
     case OrgMainFieldsManager:
         return true;
@@ -987,6 +987,9 @@ void COrganizerDlg::RunCommand(int command) {
         return;
     case OrgMainAdvisor:
         m_advisor->setVisible(!m_advisor->isVisible());
+        return;
+    case OrgMainDateCalculator:
+        OrgShowDateCalculator(this);
         return;
     case OrgMainSmartBox:
         if (!m_smartBox) {

@@ -375,9 +375,9 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
             enabled.insert(action->data().toInt(), action->isEnabled());
     for (int command : {OrgMainImportCsv, OrgMainExportCsv, OrgMainImportDocument, OrgMainExportDocument,
                         OrgMainExportHtml, OrgMainPrint, OrgMainSubscriptions, OrgMainPreferences,
-                        OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo, OrgMainSmartBox})
+                        OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo, OrgMainSmartBox, OrgMainDateCalculator})
         EXPECT_TRUE(enabled.value(command, false)) << command;
-    for (int command : {OrgMainSearch, OrgMainDateCalculator, OrgMainFieldsManager})
+    for (int command : {OrgMainSearch, OrgMainFieldsManager})
         EXPECT_FALSE(enabled.value(command, true)) << command;
     window.ExitProcedure();
 }
