@@ -99,6 +99,10 @@ QString OrgGetDataFolder(bool create) {
     const QString folder = OrgPathJoin(base, kOrgDataFolderName);
     if (!create)
         return folder;
+    // A desktop's documents folder exists on Windows but not always here (a fresh account, root,
+    // a minimal install): make it as the desktop's own tools would, rather than refuse to start.
+    if (!OrgIsPortableMode())
+        QDir().mkpath(base);
     return MakeFolder(folder) ? folder : QString();
 }
 

@@ -88,8 +88,15 @@ TEST_F(PathsTest, PortableModeAndItsCache) {
     EXPECT_FALSE(OrgIsPortableMode());
 }
 
+TEST_F(PathsTest, AMissingDocumentsFolderIsMade) {
+    ASSERT_TRUE(QDir(m_dir.filePath("home/Documents")).removeRecursively());
+    EXPECT_EQ(OrgGetDataFolder(true), m_dir.filePath("home/Documents/My Divaveviv Documents"));
+    EXPECT_TRUE(QFileInfo(m_dir.filePath("home/Documents/My Divaveviv Documents")).isDir());
+}
+
 TEST_F(PathsTest, DataFolderThatCannotBeMade) {
-    OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("missing/deeper"));
+    OrgWriteFileBytes(m_dir.filePath("file"), "x");
+    OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("file/deeper"));
     EXPECT_EQ(OrgGetDataFolder(true), QString());
     EXPECT_EQ(OrgGetDefaultDbMainFile(), QString());
 }

@@ -162,7 +162,8 @@ TEST_F(StartupTest, UnreadableChosenDocumentEndsTheProgram) {
 }
 
 TEST_F(StartupTest, DefaultFolderThatCannotBeMade) {
-    OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("no/such/folder"));
+    OrgWriteFileBytes(m_dir.filePath("file"), "x"); // a file where the folder should go
+    OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, m_dir.filePath("file/folder"));
     EXPECT_EQ(Start(), EOrgStartupResult::Aborted);
     EXPECT_EQ(m_ui.Messages(), QStringList{"Could not create database folder, aborting"});
 }
