@@ -10,7 +10,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
+COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent, COrgLiveFilter* model)
+    : QWidget(parent), m_filter(model ? model : &m_own) {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_textOn = new QCheckBox(QStringLiteral("Title:"), this);
@@ -40,10 +41,14 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_more, 1, 3);
     layout->addWidget(m_keywords, 2, 0, 1, 4);
     layout->addWidget(m_status, 3, 0, 1, 4);
+    if (m_filter->IsKeywordsOnly()) {
+        m_textOn->hide();
+        m_text->hide();
+    }
 
     const auto tips = [this] {
-        const bool textOn = m_filter.IsTextFilterActive();
-        const bool keywordsOn = m_filter.IsKeywordFilterActive();
+        const bool textOn = m_filter->IsTextFilterActive();
+        const bool keywordsOn = m_filter->IsKeywordFilterActive();
         m_textOn->setToolTip(OrgFilterTooltip(EOrgFilterControl::TextCheck, textOn, keywordsOn));
         m_text->setToolTip(OrgFilterTooltip(EOrgFilterControl::TextEdit, textOn, keywordsOn));
         m_keywordsOn->setToolTip(OrgFilterTooltip(EOrgFilterControl::KeywordCheck, textOn, keywordsOn));
@@ -51,29 +56,31 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
         m_any->setToolTip(OrgFilterTooltip(EOrgFilterControl::AnyButton, textOn, keywordsOn));
         m_all->setToolTip(OrgFilterTooltip(EOrgFilterControl::AllButton, textOn, keywordsOn));
         m_more->setToolTip(OrgFilterTooltip(EOrgFilterControl::MoreButton, textOn, keywordsOn));
-        m_text->setEnabled(m_filter.TextEditEnabled());
-        const bool keywordControls = m_filter.KeywordControlsEnabled();
+        m_text->setEnabled(m_filter->TextEditEnabled());
+        const bool keywordControls = m_filter->KeywordControlsEnabled();
         for (QWidget* w : {static_cast<QWidget*>(m_keywords), static_cast<QWidget*>(m_any),
                            static_cast<QWidget*>(m_all), static_cast<QWidget*>(m_more)})
             w->setEnabled(keywordControls);
     };
     tips();
     connect(m_textOn, &QCheckBox::toggled, this, [this, tips](bool on) {
-        m_filter.SetTextFilterActive(on);
+        m_filter->SetTextFilterActive(on);
         tips();
     });
-    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) { m_filter.SetText(text); });
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) { m_filter->SetText(text); });
     connect(m_keywordsOn, &QCheckBox::toggled, this, [this, tips](bool on) {
-        m_filter.SetKeywordFilterActive(on);
+        m_filter->SetKeywordFilterActive(on);
+        // The panel shows what the model built at once; the search tool's owner refills nothing.
+        ShowKeywords();
         tips();
     });
     connect(m_any, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_filter.SetMatchMode(OrgFilterMatchAny);
+            m_filter->SetMatchMode(OrgFilterMatchAny);
     });
     connect(m_all, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_filter.SetMatchMode(OrgFilterMatchAll);
+            m_filter->SetMatchMode(OrgFilterMatchAll);
     });
     connect(m_keywords, &QListWidget::itemSelectionChanged, this, [this] {
         if (m_filling)
@@ -82,11 +89,11 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
         for (int i = 0; i < m_keywords->count(); ++i)
             if (m_keywords->item(i)->isSelected())
                 rows.push_back(i);
-        m_filter.SetSelectedRows(rows);
+        m_filter->SetSelectedRows(rows);
     });
     connect(m_more, &QPushButton::clicked, this, [this] {
         QMenu menu(this);
-        const QStringList texts = m_filter.MenuTexts();
+        const QStringList texts = m_filter->MenuTexts();
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].isEmpty()) {
                 menu.addSeparator();
@@ -94,8 +101,10 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
             }
             menu.addAction(texts[i])->setData(i);
         }
-        if (QAction* chosen = menu.exec(m_more->mapToGlobal(QPoint(0, m_more->height()))))
-            m_filter.RunMenuCommand(chosen->data().toInt());
+        if (QAction* chosen = menu.exec(m_more->mapToGlobal(QPoint(0, m_more->height())))) {
+            m_filter->RunMenuCommand(chosen->data().toInt());
+            ShowKeywords();
+        }
     });
     m_timer = new QTimer(this);
     m_timer->setInterval(kOrgFilterTimerMs);
@@ -104,34 +113,34 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent) : QWidget(parent) {
 }
 
 COrgItemFilter COrgLiveFilterPanel::Filter(const QString& folderPath, int itemType) {
-    m_filter.SetScope(folderPath, itemType, true);
-    if (!m_filter.IsActive())
+    m_filter->SetScope(folderPath, itemType, true);
+    if (!m_filter->IsActive())
         return {};
-    const COrgLiveFilter* filter = &m_filter;
+    const COrgLiveFilter* filter = m_filter;
     return [filter](const COrgItem& item) { return filter->ItemPasses(item, false); };
 }
 
 void COrgLiveFilterPanel::Rebuild(const QString& folderPath, int itemType) {
-    m_filter.SetScope(folderPath, itemType, true);
-    m_filter.RebuildKeywordList();
+    m_filter->SetScope(folderPath, itemType, true);
+    m_filter->RebuildKeywordList();
     ShowKeywords();
 }
 
 void COrgLiveFilterPanel::ShowKeywords() {
     m_filling = true;
     m_keywords->clear();
-    m_keywords->addItems(m_filter.ListEntries());
+    m_keywords->addItems(m_filter->ListEntries());
     for (int i = 0; i < m_keywords->count(); ++i)
-        m_keywords->item(i)->setSelected(m_filter.IsSelected(i));
+        m_keywords->item(i)->setSelected(m_filter->IsSelected(i));
     m_filling = false;
 }
 
 void COrgLiveFilterPanel::OnTick() {
-    const SOrgFilterTick tick = m_filter.Tick();
+    const SOrgFilterTick tick = m_filter->Tick();
     if (tick.listRebuilt)
         ShowKeywords();
     if (tick.statusChanged)
-        m_status->setText(m_filter.StatusText());
+        m_status->setText(m_filter->StatusText());
     if (tick.notifyOwner)
         emit FilterChanged();
 }

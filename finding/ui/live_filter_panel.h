@@ -18,22 +18,27 @@ class QTimer;
 class COrgLiveFilterPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit COrgLiveFilterPanel(QWidget* parent = nullptr);
+    // model null: the panel keeps a filter of its own. A keywords-only model (the search tool's)
+    // shows no text row.
+    explicit COrgLiveFilterPanel(QWidget* parent = nullptr, COrgLiveFilter* model = nullptr);
 
     // The predicate the lists apply; empty while the filter lets everything through.
     COrgItemFilter Filter(const QString& folderPath, int itemType);
     // Sets the scope and rebuilds the keyword list for it.
     void Rebuild(const QString& folderPath, int itemType);
-    COrgLiveFilter& Model() { return m_filter; }
+    COrgLiveFilter& Model() { return *m_filter; }
+
+    // One tick of the panel's timer (public so tests drive it).
+    void OnTick();
 
 signals:
     void FilterChanged();
 
 private:
     void ShowKeywords();
-    void OnTick();
 
-    COrgLiveFilter m_filter;
+    COrgLiveFilter m_own;
+    COrgLiveFilter* m_filter;
     QCheckBox* m_textOn = nullptr;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_keywordsOn = nullptr;
