@@ -17,6 +17,7 @@
 #include "exchange/ui/html_print.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
+#include "finding/ui/search_tool_dialog.h"
 #include "finding/ui/smartbox_dialog.h"
 #include "links/subscriptions.h"
 #include "links/ui/subscriptions_dialog.h"
@@ -87,7 +88,6 @@ constexpr int kTabTypes[] = {0, 1, 2, 3, 4};
 // Commands whose windows are not part of this program yet.
 bool IsPendingWindow(int command) {
     switch (command) {
-    case OrgMainSearch:
     case OrgMainDeveloperTests:
     case OrgMainFieldsManager:
         return true;
@@ -966,6 +966,13 @@ void COrganizerDlg::RunCommand(int command) {
     case OrgMainExportDocument:
         OrgShowExportDocumentDialog(this, ShownGuids(), selection);
         return;
+    case OrgMainSearch: {
+        m_displayPane->UpdateCurItemInMainTable();
+        const QString chosen = OrgShowSearchTool(this, m_folder, kTabTypes[m_tab]);
+        if (!chosen.isEmpty())
+            OpenItemEditor(chosen);
+        return;
+    }
     case OrgMainExportHtml:
         OrgShowHtmlExportDialog(this, ShownGuids(), selection);
         return;

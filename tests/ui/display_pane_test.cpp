@@ -1,4 +1,5 @@
 #include "app/trace.h"
+#include "finding/ui/find_text_dialog.h"
 #include "platform/fake_main_window.h"
 #include "platform/fake_ui_service.h"
 #include "richtext/rtf_document.h"
@@ -6,6 +7,7 @@
 #include "store/undo_log.h"
 #include "views/columns.h"
 #include "views/ui/display_pane.h"
+#include <QApplication>
 
 #include <QAction>
 #include <QGroupBox>
@@ -162,6 +164,32 @@ TEST_F(DisplayPaneTest, TypingInTheNoteThenShowingAnotherItemWritesTheNoteFirst)
     ASSERT_GE(saved.paragraphs[0].runs.size(), 2u);
     EXPECT_EQ(saved.paragraphs[0].runs[1].text, QStringLiteral("note"));
     EXPECT_TRUE(saved.paragraphs[0].runs[1].format.bold);
+}
+
+TEST_F(DisplayPaneTest, CtrlFInTheNoteFindsAsYouTypeWithoutChangingTheNote) {
+    COrgFindText::SetLastSearch(QString());
+    pane.show();
+    pane.DisplayItemByGuid(second);
+    pane.NoteEdit()->setFocus();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* find = qobject_cast<COrgFindTextDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(find, nullptr);
+        title = find->windowTitle();
+        QTest::keyClicks(find->SearchEdit(), QStringLiteral("NOTE"));
+        find->OnTick();
+        find->reject();
+    });
+    // The key belongs to the note; offscreen windows never become active, so the action is run.
+    QAction* action = pane.findChild<QAction*>(QStringLiteral("findInNote"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Find));
+    EXPECT_TRUE(pane.NoteEdit()->actions().contains(action));
+    action->trigger();
+    EXPECT_EQ(title, QStringLiteral("Find"));
+    EXPECT_EQ(pane.NoteEdit()->textCursor().selectedText(), QStringLiteral("note"));
+    pane.DisplayItemByGuid(first);
+    EXPECT_EQ(Stored(second)->GetBody().ToByteArray(), kSecondBody); // only looked at
 }
 
 TEST_F(DisplayPaneTest, ShowingTheSameItemAgainShowsItsEdits) {

@@ -7,6 +7,7 @@
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
 #include "finding/ui/quick_search_box.h"
+#include "finding/ui/search_tool_dialog.h"
 #include "platform/fake_ui_service.h"
 #include "platform/special_folders.h"
 #include "store/document.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QDockWidget>
@@ -37,6 +39,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -373,12 +376,50 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
     for (QAction* action : window.findChildren<QAction*>())
         if (action->data().isValid())
             enabled.insert(action->data().toInt(), action->isEnabled());
-    for (int command : {OrgMainImportCsv, OrgMainExportCsv, OrgMainImportDocument, OrgMainExportDocument,
-                        OrgMainExportHtml, OrgMainPrint, OrgMainSubscriptions, OrgMainPreferences,
-                        OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo, OrgMainSmartBox, OrgMainDateCalculator})
+    for (int command :
+         {OrgMainImportCsv, OrgMainExportCsv, OrgMainImportDocument, OrgMainExportDocument, OrgMainExportHtml,
+          OrgMainPrint, OrgMainSubscriptions, OrgMainPreferences, OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo,
+          OrgMainSmartBox, OrgMainDateCalculator, OrgMainSearch})
         EXPECT_TRUE(enabled.value(command, false)) << command;
-    for (int command : {OrgMainSearch, OrgMainFieldsManager})
+    for (int command : {OrgMainFieldsManager})
         EXPECT_FALSE(enabled.value(command, true)) << command;
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsLocated) {
+    COrgDocument* doc = OrgGetCurDoc();
+    doc->Tree().FindOrCreatePath(QStringLiteral("Work"));
+    COrgItem note;
+    note.CreateGuid();
+    note.SetType(OrgItemNote);
+    note.SetTitle(QStringLiteral("Quarterly figures"));
+    note.SetFolders({QStringLiteral("\\Work")});
+    const QString guid = doc->AddItem(note).GetGuid();
+    COrganizerDlg window;
+    window.show();
+    window.GoToFolder(QStringLiteral("\\Work"));
+    window.SwitchTab(3);
+
+    QString folder;
+    bool onlyNotes = false;
+    QTimer::singleShot(0, [&] {
+        auto* search = qobject_cast<COrgSearchToolDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        folder = search->FolderCombo()->currentData().toString();
+        onlyNotes = search->TypeBox(OrgItemNote)->isChecked() && !search->TypeBox(OrgItemTask)->isChecked();
+        search->ContainsEdit(0)->setText(QStringLiteral("quarterly"));
+        search->Find();
+        COrgItemListView* hits = search->Results();
+        const QPoint first = hits->visualRect(hits->model()->index(0, 0)).center();
+        QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(hits->viewport(), Qt::LeftButton, {}, first);
+        if (search->isVisible()) // never leave the test waiting on a modal window
+            search->reject();
+    });
+    window.RunCommand(OrgMainSearch);
+    EXPECT_EQ(folder, QStringLiteral("\\Work"));
+    EXPECT_TRUE(onlyNotes);
+    EXPECT_EQ(window.CurrentItemGuid(), guid);
     window.ExitProcedure();
 }
 

@@ -1,5 +1,7 @@
 #include "views/ui/display_pane.h"
 
+#include "finding/ui/find_text_dialog.h"
+
 #include "platform/main_window_iface.h"
 #include "richtext/ui/rich_text_document.h"
 #include "store/document.h"
@@ -147,7 +149,18 @@ QAction* COrgDisplayingItemDlg::AddCommand(int id, const QString& text, const QS
     return action;
 }
 
+void COrgDisplayingItemDlg::FindInNote() {
+    COrgFindTextDlg dialog(m_note, this);
+    dialog.exec();
+}
+
 void COrgDisplayingItemDlg::BuildToolbar() {
+    auto* find = new QAction(QStringLiteral("Find..."), this);
+    find->setObjectName(QStringLiteral("findInNote"));
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_note->addAction(find);
+    connect(find, &QAction::triggered, this, &COrgDisplayingItemDlg::FindInNote);
     const auto themed = [](QAction* action, const char* icon) {
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
     };

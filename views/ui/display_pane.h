@@ -82,6 +82,9 @@ public:
         m_chooseColor = std::move(chooser);
     }
 
+    // Ctrl+F in the note: the "Find" dialog over the note's text.
+    void FindInNote();
+
     QGroupBox* Frame() const { return m_frame; }
     QTabBar* Tabs() const { return m_tabs; }
     QToolBar* FormatBar() const { return m_toolbar; }
