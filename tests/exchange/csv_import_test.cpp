@@ -203,8 +203,9 @@ TEST_F(CsvImportTest, ColumnMenuOffersTitleThenTheFieldsOfTheContactList) {
     EXPECT_EQ(choices[0], (SOrgCsvColumnChoice{"Title", "org_title"}));
     EXPECT_EQ(choices[1], (SOrgCsvColumnChoice{"Company", "Company"}));
     for (const SOrgCsvColumnChoice& choice : choices) {
-        if (choice.variable != "org_title")
+        if (choice.variable != "org_title") {
             EXPECT_FALSE(choice.variable.startsWith("org_")) << choice.variable.toStdString();
+        }
     }
 
     // A folder that chose its own columns offers those.

@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include "store/document.h"
+
+#include <QDir>
 #include <QFile>
 
 QString OrgTestDataPath(const QString& name) {
@@ -24,4 +27,11 @@ bool OrgWriteFileBytes(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+COrgDocument* OrgTestFreshCurrentDoc(const QString& folder) {
+    COrgDocument* doc = OrgGetCurDoc();
+    doc->Clear();
+    doc->SetMainFilePath(QDir(folder).filePath(QStringLiteral("_main_data.organizer")));
+    return doc;
 }

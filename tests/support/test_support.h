@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class COrgDocument;
+
 // Path of a file in tests/data.
 QString OrgTestDataPath(const QString& name);
 // Bytes from a text of hexadecimal pairs, spaces ignored ("FF FE FF 03").
@@ -13,3 +15,5 @@ QByteArray OrgHex(const char* text);
 QByteArray OrgReadFileBytes(const QString& path);
 // Writes a whole file; false on failure.
 bool OrgWriteFileBytes(const QString& path, const QByteArray& bytes);
+// The program's current database, emptied, its main file placed in folder (nothing is written).
+COrgDocument* OrgTestFreshCurrentDoc(const QString& folder);

@@ -81,9 +81,7 @@ class ExchangeDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        COrgDocument* doc = OrgGetCurDoc();
-        doc->Clear();
-        doc->SetMainFilePath(m_dir.filePath("_main_data.organizer"));
+        COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
         doc->Tree().FindOrCreatePath(QStringLiteral("\\Inbox"));
         doc->Tree().FindOrCreatePath(QStringLiteral("\\Friends"));
         doc->AddItem(MakeItem(OrgItemContact, "Ann Lee", kAnnGuid, "\\Friends"));

@@ -7,6 +7,7 @@
 #include "store/folder_tree.h"
 #include "store/item_commands.h"
 #include "store/item_links.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -41,9 +42,7 @@ class ItemListViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        COrgDocument* doc = OrgGetCurDoc();
-        doc->Clear();
-        doc->SetMainFilePath(m_dir.filePath("_main_data.organizer"));
+        COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
         doc->Tree().FindOrCreatePath(QStringLiteral("\\Home"));
         doc->Tree().FindOrCreatePath(QStringLiteral("\\Other"));
         m_window.m_folder = QStringLiteral("\\Home");

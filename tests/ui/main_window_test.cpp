@@ -104,9 +104,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        COrgDocument* doc = OrgGetCurDoc();
-        doc->Clear();
-        doc->SetMainFilePath(m_dir.filePath("_main_data.organizer"));
+        COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
         doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Call Ann"), {QStringLiteral("phone")}));
         doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Buy milk"), {QStringLiteral("shop")}));
         doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Write report"), {QStringLiteral("work")}));

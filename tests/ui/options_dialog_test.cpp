@@ -246,9 +246,7 @@ TEST_F(OptionsDialogTest, PreviewFollowsTheEditsOnTheTimer) {
 }
 
 TEST_F(OptionsDialogTest, DocumentPropertiesButtonOpensTheDatabaseProperties) {
-    COrgDocument* doc = OrgGetCurDoc();
-    doc->Clear();
-    doc->SetMainFilePath(m_dir.filePath(QStringLiteral("_main_data.organizer")));
+    COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
     COrgOptionsSheet sheet;
     sheet.show();
     bool opened = false;

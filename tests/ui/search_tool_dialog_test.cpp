@@ -4,6 +4,7 @@
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/search_tool_dialog.h"
 #include "platform/fake_ui_service.h"
+#include "support/test_support.h"
 #include "tests/finding/finding_fixture.h"
 #include "views/ui/item_list_view.h"
 
@@ -25,9 +26,7 @@ class SearchToolDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        COrgDocument* doc = OrgGetCurDoc();
-        doc->Clear();
-        doc->SetMainFilePath(m_dir.filePath(QStringLiteral("_main_data.organizer")));
+        OrgTestFreshCurrentDoc(m_dir.path());
         Add({"Budget review", OrgItemNote, {"\\Work"}, {"money", "office"}});
         Add({"Budget party", OrgItemNote, {"\\Home"}, {"money"}});
         Add({"Call the bank", OrgItemToDo, {"\\Work\\Bank"}, {"money"}});

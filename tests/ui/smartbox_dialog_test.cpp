@@ -7,6 +7,7 @@
 #include "schedule/ui/time_menu_chooser.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
+#include "support/test_support.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,9 +26,7 @@ class SmartBoxDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        COrgDocument* doc = OrgGetCurDoc();
-        doc->Clear();
-        doc->SetMainFilePath(m_dir.filePath(QStringLiteral("_main_data.organizer")));
+        COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
         doc->Tree().FindOrCreatePath(QStringLiteral("Work\\Projects"));
     }
     void TearDown() override { OrgGetCurDoc()->Clear(); }

@@ -6,6 +6,7 @@
 #include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
+#include "support/test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,9 +47,7 @@ class SubscriptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        COrgDocument* doc = OrgGetCurDoc();
-        doc->Clear();
-        doc->SetMainFilePath(m_dir.filePath("_main_data.organizer"));
+        COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
         doc->Tree().FindOrCreatePath("\\Shared");
         doc->Tree().FindOrCreatePath("\\Work\\Team");
 
