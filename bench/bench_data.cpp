@@ -18,23 +18,6 @@ namespace {
 // Bump when the generated content changes, so files cached by an earlier run are not reused.
 constexpr int kGeneratorVersion = 1;
 
-// splitmix64: small, fast, and the same sequence everywhere.
-class CRandom {
-public:
-    explicit CRandom(quint64 seed) : m_state(seed) {}
-    quint64 Next() {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return int(Next() % quint64(bound)); }
-    double Unit() { return double(Next() >> 11) / double(1ULL << 53); }
-
-private:
-    quint64 m_state;
-};
-
 const QStringList& Words() {
     static const QStringList words =
         QStringLiteral(

@@ -4,8 +4,26 @@
 // benchmarks that work on a loaded database.
 
 #include <QString>
+#include <QtGlobal>
 
 class COrgDocument;
+
+// splitmix64: small, fast, and the same sequence everywhere, so every run builds the same data.
+class CRandom {
+public:
+    explicit CRandom(quint64 seed) : m_state(seed) {}
+    quint64 Next() {
+        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int Below(int bound) { return int(Next() % quint64(bound)); }
+    double Unit() { return double(Next() >> 11) / double(1ULL << 53); }
+
+private:
+    quint64 m_state;
+};
 
 // The password of the encrypted benchmark files.
 QString OrgBenchPassword();

@@ -14,22 +14,6 @@
 
 namespace {
 
-// splitmix64, so that every run builds the same to-dos.
-class CRandom {
-public:
-    explicit CRandom(quint64 seed) : m_state(seed) {}
-    quint64 Next() {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return int(Next() % quint64(bound)); }
-
-private:
-    quint64 m_state;
-};
-
 const char* const kWords[] = {"buy",    "milk",    "call",   "report",  "write", "plan",    "meeting",
                               "review", "invoice", "garden", "car",     "book",  "tickets", "project",
                               "email",  "budget",  "clean",  "kitchen", "fix",   "bike",    "send",

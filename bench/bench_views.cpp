@@ -1,6 +1,7 @@
 // The calendar and agenda builds over 10,000 and 100,000 tasks, a third of them repeating: the
 // month grid (six weeks), the week grid, the month calendar's bold days (three months) and the
 // seven-day agenda. What a user waits for after every change of date, folder or data.
+#include "bench/bench_data.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "views/agenda_document.h"
@@ -13,22 +14,6 @@
 #include <memory>
 
 namespace {
-
-// splitmix64, so that every run builds the same tasks.
-class CRandom {
-public:
-    explicit CRandom(quint64 seed) : m_state(seed) {}
-    quint64 Next() {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return int(Next() % quint64(bound)); }
-
-private:
-    quint64 m_state;
-};
 
 const char* const kWeekdays[] = {"mon,", "tue,", "wed,", "thu,", "fri,", "sat,", "sun,"};
 
