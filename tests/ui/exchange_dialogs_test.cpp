@@ -14,6 +14,7 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "support/test_support.h"
+#include "support/widget_find.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -55,22 +56,6 @@ const COrgItem* ByTitle(const QString& title) {
         if (doc->GetItemAt(i).GetTitle() == title)
             return &doc->GetItemAt(i);
     return nullptr;
-}
-
-template <typename T>
-T* Child(const QWidget& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
-// Check boxes and radio buttons take clicks on their box and label only, not across their width.
-void Click(const QWidget& parent, const char* name) {
-    auto* button = Child<QAbstractButton>(parent, name);
-    if (!button)
-        return;
-    const bool boxed = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-    QTest::mouseClick(button, Qt::LeftButton, {}, boxed ? QPoint(6, button->height() / 2) : QPoint());
 }
 
 QString ReadText(const QString& path) {
