@@ -19,8 +19,9 @@ TEST(TableCodec, EncodingExamples) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(OrgEncodeTable(c.table), c.text);
-        if (!c.table.isEmpty())
+        if (!c.table.isEmpty()) {
             EXPECT_EQ(OrgDecodeTable(c.text), c.table);
+        }
     }
 }
 
