@@ -109,6 +109,25 @@ protected:
 };
 } // namespace
 
+TEST_F(ItemListViewTest, ColumnsOpenWideEnoughForTheirCaptionsAndShortValuesButNotLongTitles) {
+    const QString guid = Add(OrgItemTask, QString(300, QLatin1Char('W'))); // unfinished: drawn bold
+    OrgGetCurDoc()->FindItemByGuid(guid)->SetTaskStart(COrgDateTime::FromFields(2027, 9, 29, 23, 58));
+    auto list = Show(OrgItemTask);
+    QFont bold = list->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+        const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
+        const QString text = list->model()->index(0, c).data().toString();
+        SCOPED_TRACE(caption.toStdString() + ": " + text.left(40).toStdString());
+        EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+        if (c == list->TitleColumn())
+            EXPECT_LT(list->columnWidth(c), metrics.horizontalAdvance(text)); // the ellipsis stays
+        else
+            EXPECT_GE(list->columnWidth(c), metrics.horizontalAdvance(text)); // "Sun 13-Dec-2026 03:40" whole
+    }
+}
+
 TEST_F(ItemListViewTest, ContextMenuOffersTheItemCommandsForTheSelection) {
     const QString milk = Add(OrgItemToDo, QStringLiteral("Buy milk"));
     const QString site = Add(OrgItemToDo, QStringLiteral("Read https://example.org/a&b"));

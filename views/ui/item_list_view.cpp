@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 Q_DECLARE_METATYPE(SOrgListCell)
@@ -44,6 +45,10 @@ constexpr int kInvalidRole = Qt::UserRole + 5;
 
 const QString kTitleVariable = QStringLiteral("org_title");
 constexpr int kIconSize = 16;
+// A column opens wide enough for the values of its first rows up to this width, so that dates and
+// numbers are whole while titles and notes keep their stored width.
+constexpr int kShortValueWidth = 240;
+constexpr int kWidthSampleRows = 20;
 
 // A virtual table over the rows the core keeps: every data() call looks one row up in O(1).
 class CListModel : public QAbstractTableModel {
@@ -446,6 +451,10 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
         widths.push_back(columnWidth(c));
     const QSignalBlocker blocker(selectionModel());
     d->model->Reset();
+    QFont emphasis = font();
+    emphasis.setBold(true);
+    const QFontMetrics cellMetrics(emphasis);
+    const int sampleRows = qMin(d->model->rowCount({}), kWidthSampleRows);
     for (int c = 0; c < d->model->rows.ColumnCount(); ++c) {
         if (sameColumns) {
             setColumnWidth(c, widths[static_cast<size_t>(c)]);
@@ -455,7 +464,18 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
         // clipped header nobody can read; such a column opens wide enough for its caption.
         const QString caption = d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         const int captionWidth = horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 16;
-        setColumnWidth(c, qMax(d->model->rows.ColumnWidth(c), captionWidth));
+        // Short values (dates, numbers, phone numbers) are read whole, not cut to "Sun 13-Dec-2…";
+        // long ones (titles, notes) keep the stored width and their ellipsis.
+        int contentWidth = 0;
+        for (int r = 0; r < sampleRows; ++r) {
+            const SOrgListCell cell = d->model->rows.Cell(r, c, d->model->options);
+            const int icons = (cell.typeIcon ? 1 : 0) + (cell.repeatIcon ? 1 : 0) +
+                              (cell.priorityIcon != EOrgPriorityIcon::None ? 1 : 0);
+            contentWidth =
+                qMax(contentWidth, cellMetrics.horizontalAdvance(cell.text) + 12 + icons * (kIconSize + 4));
+        }
+        setColumnWidth(
+            c, std::max({d->model->rows.ColumnWidth(c), captionWidth, qMin(contentWidth, kShortValueWidth)}));
     }
     UpdateSortIndicator();
     const SOrgListRestore restore = d->model->rows.RestoreState(state);
