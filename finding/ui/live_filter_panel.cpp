@@ -112,8 +112,16 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent, COrgLiveFilter* model)
     m_timer->start();
 }
 
-COrgItemFilter COrgLiveFilterPanel::Filter(const QString& folderPath, int itemType) {
+bool COrgLiveFilterPanel::MoveScope(const QString& folderPath, int itemType) {
+    // A new scope counts the keywords of every item in it: only when the scope really moves.
+    if (m_filter->Scope() == SOrgFilterScope{folderPath, itemType, true})
+        return false;
     m_filter->SetScope(folderPath, itemType, true);
+    return true;
+}
+
+COrgItemFilter COrgLiveFilterPanel::Filter(const QString& folderPath, int itemType) {
+    MoveScope(folderPath, itemType);
     if (!m_filter->IsActive())
         return {};
     const COrgLiveFilter* filter = m_filter;
@@ -121,8 +129,9 @@ COrgItemFilter COrgLiveFilterPanel::Filter(const QString& folderPath, int itemTy
 }
 
 void COrgLiveFilterPanel::Rebuild(const QString& folderPath, int itemType) {
-    m_filter->SetScope(folderPath, itemType, true);
-    m_filter->RebuildKeywordList();
+    // The items may have changed within the same scope: then the list is counted again.
+    if (!MoveScope(folderPath, itemType))
+        m_filter->RebuildKeywordList();
     ShowKeywords();
 }
 

@@ -28,6 +28,8 @@ public:
     void Rebuild(const QString& folderPath, int itemType);
     COrgLiveFilter& Model() { return *m_filter; }
 
+    // Shows the model's keyword list as it stands, for an owner that changed the model itself.
+    void ShowKeywords();
     // One tick of the panel's timer (public so tests drive it).
     void OnTick();
 
@@ -35,7 +37,7 @@ signals:
     void FilterChanged();
 
 private:
-    void ShowKeywords();
+    bool MoveScope(const QString& folderPath, int itemType);
 
     COrgLiveFilter m_own;
     COrgLiveFilter* m_filter;
