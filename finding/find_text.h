@@ -34,6 +34,8 @@ public:
     // and the first hit selected. True when the selection moved. The first tick after opening
     // counts the last search string as a change, so reopening shows its first hit at once.
     bool Tick();
+    // True when the next tick would search, so that a window takes the pane's text only then.
+    bool TickDue() const { return m_edit != m_previousTick; }
     // "Next": from the end of the selection; true when a hit was selected, false (the selection
     // unchanged) when there is none further on.
     bool Next();

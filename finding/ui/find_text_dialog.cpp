@@ -65,12 +65,9 @@ void COrgFindTextDlg::ShowSelection() {
 
 void COrgFindTextDlg::OnTick() {
     // Taking the note's text costs a copy of it: only when there is something new to look for.
-    const QString text = m_edit->text();
-    if (m_ticked && text == m_tickedText)
+    m_find.SetEditText(m_edit->text());
+    if (!m_find.TickDue())
         return;
-    m_ticked = true;
-    m_tickedText = text;
-    m_find.SetEditText(text);
     TakeSelection();
     if (m_find.Tick())
         ShowSelection();

@@ -30,6 +30,4 @@ private:
     COrgFindText m_find;
     QLineEdit* m_edit = nullptr;
     QTimer* m_timer = nullptr;
-    QString m_tickedText;
-    bool m_ticked = false;
 };
