@@ -618,11 +618,8 @@ QString COrganizerDlg::CurrentItemGuid() const {
 
 QStringList COrganizerDlg::ShownGuids() const {
     QStringList guids;
-    if (const COrgItemListView* list = ListForTab(m_tab)) {
-        for (int row = 0; row < list->RowCountShown(); ++row)
-            guids << list->GuidAt(row);
-        return guids;
-    }
+    if (const COrgItemListView* list = ListForTab(m_tab))
+        return list->ShownGuids();
     // The agenda shows its tasks as links, each once per day it occurs on.
     QSet<QString> seen;
     for (const SOrgAgendaLink& link : m_agenda->View().Document().Links()) {

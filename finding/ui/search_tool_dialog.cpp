@@ -19,14 +19,6 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace {
-
-// The field each criterion offers first, so that the common searches need no choosing.
-const char* const kStartFields[kOrgSearchCriterionCount] = {"any part", "title",    "note (contents)",
-                                                            "keywords", "any part", "any part"};
-
-} // namespace
-
 COrgSearchToolDlg::COrgSearchToolDlg(const QString& folderPath, int itemType, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Search tool"));
@@ -89,10 +81,10 @@ COrgSearchToolDlg::COrgSearchToolDlg(const QString& folderPath, int itemType, QW
         grid->addWidget(text, i, 2);
     }
     grid->setColumnStretch(2, 1);
-    m_all = new QRadioButton(QStringLiteral("All strings should match (AND)"), criteria);
+    auto* all = new QRadioButton(QStringLiteral("All strings should match (AND)"), criteria);
     m_any = new QRadioButton(QStringLiteral("Any string should match (OR)"), criteria);
-    m_all->setChecked(true);
-    grid->addWidget(m_all, kOrgSearchCriterionCount, 0, 1, 3);
+    all->setChecked(true);
+    grid->addWidget(all, kOrgSearchCriterionCount, 0, 1, 3);
     grid->addWidget(m_any, kOrgSearchCriterionCount + 1, 0, 1, 3);
 
     auto* keywords = new QGroupBox(QStringLiteral("Keywords filter"), this);
@@ -142,11 +134,16 @@ COrgSearchToolDlg::COrgSearchToolDlg(const QString& folderPath, int itemType, QW
         m_chosen = guid;
         accept();
     });
-    m_keywordPanel->Rebuild(m_tool.Folder(), 0);
+    // Opening set the panel's scope and built its list.
+    m_keywordPanel->ShowKeywords();
     ShowFields();
+    // The field each criterion offers first, so that the common searches need no choosing.
+    const QString startFields[kOrgSearchCriterionCount] = {kOrgFieldAnyPart, kOrgFieldTitle,
+                                                           kOrgFieldNote,    kOrgFieldKeywords,
+                                                           kOrgFieldAnyPart, kOrgFieldAnyPart};
     for (int i = 0; i < kOrgSearchCriterionCount; ++i) {
         QComboBox* field = m_fields[static_cast<size_t>(i)];
-        field->setCurrentIndex(std::max(0, field->findText(QString::fromLatin1(kStartFields[i]))));
+        field->setCurrentIndex(std::max(0, field->findText(startFields[i])));
     }
     // Most searches are one text: the first criterion takes the typing.
     m_texts[0]->setFocus();
@@ -170,7 +167,7 @@ void COrgSearchToolDlg::FolderChosen(int index) {
     if (index < 0)
         return;
     m_tool.SetFolder(m_folder->itemData(index).toString());
-    m_keywordPanel->Rebuild(m_tool.Folder(), 0);
+    m_keywordPanel->ShowKeywords();
     ShowFields();
 }
 
@@ -191,10 +188,7 @@ void COrgSearchToolDlg::Find() {
 }
 
 void COrgSearchToolDlg::Export() {
-    QStringList shown;
-    for (int row = 0; row < m_results->RowCountShown(); ++row)
-        shown << m_results->GuidAt(row);
-    OrgShowHtmlExportDialog(this, shown, m_results->SelectedGuids());
+    OrgShowHtmlExportDialog(this, m_results->ShownGuids(), m_results->SelectedGuids());
 }
 
 QString OrgShowSearchTool(QWidget* parent, const QString& folderPath, int itemType) {

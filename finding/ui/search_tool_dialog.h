@@ -30,7 +30,6 @@ public:
     // The item a double click chose; empty while none was.
     const QString& ChosenGuid() const { return m_chosen; }
 
-    COrgSearchTool& Tool() { return m_tool; }
     QComboBox* FolderCombo() const { return m_folder; }
     QCheckBox* TypeBox(int type) const { return m_types[static_cast<size_t>(type)]; }
     QComboBox* FieldCombo(int index) const { return m_fields[static_cast<size_t>(index)]; }
@@ -49,7 +48,6 @@ private:
     std::array<QCheckBox*, 5> m_types{}; // by item type, 1 to 4
     std::array<QComboBox*, kOrgSearchCriterionCount> m_fields{};
     std::array<QLineEdit*, kOrgSearchCriterionCount> m_texts{};
-    QRadioButton* m_all = nullptr;
     QRadioButton* m_any = nullptr;
     COrgLiveFilterPanel* m_keywordPanel = nullptr;
     COrgItemListView* m_results = nullptr;

@@ -1,7 +1,6 @@
 #include "views/ui/display_pane.h"
 
 #include "finding/ui/find_text_dialog.h"
-
 #include "platform/main_window_iface.h"
 #include "richtext/ui/rich_text_document.h"
 #include "store/document.h"
@@ -116,6 +115,13 @@ COrgDisplayingItemDlg::COrgDisplayingItemDlg(QWidget* parent) : QWidget(parent) 
     connect(m_timer, &QTimer::timeout, this, &COrgDisplayingItemDlg::AdviceTick);
 
     BuildToolbar();
+    // Not a toolbar command: a key of the note only.
+    auto* find = new QAction(QStringLiteral("Find..."), this);
+    find->setObjectName(QStringLiteral("findInNote"));
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_note->addAction(find);
+    connect(find, &QAction::triggered, this, &COrgDisplayingItemDlg::FindInNote);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &COrgDisplayingItemDlg::OnTabChanged);
     connect(m_note, &QTextEdit::currentCharFormatChanged, this, &COrgDisplayingItemDlg::UpdateCommandStates);
@@ -155,12 +161,6 @@ void COrgDisplayingItemDlg::FindInNote() {
 }
 
 void COrgDisplayingItemDlg::BuildToolbar() {
-    auto* find = new QAction(QStringLiteral("Find..."), this);
-    find->setObjectName(QStringLiteral("findInNote"));
-    find->setShortcut(QKeySequence::Find);
-    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_note->addAction(find);
-    connect(find, &QAction::triggered, this, &COrgDisplayingItemDlg::FindInNote);
     const auto themed = [](QAction* action, const char* icon) {
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
     };

@@ -557,6 +557,13 @@ QString COrgItemListView::GuidAt(int row) const {
     return d->model->rows.GuidAt(row);
 }
 
+QStringList COrgItemListView::ShownGuids() const {
+    QStringList guids;
+    for (int row = 0; row < RowCountShown(); ++row)
+        guids << GuidAt(row);
+    return guids;
+}
+
 void COrgItemListView::SetDetailsLevel(int level) {
     d->delegate->linesPerRow = qBound(1, level, 6);
     // Fonts on this desktop may be taller than the small icons; a line must hold either.

@@ -33,6 +33,8 @@ public:
     void SelectGuids(const QStringList& guids);
     // The item of a row in list order; empty outside the rows.
     QString GuidAt(int row) const;
+    // Every listed item in list order.
+    QStringList ShownGuids() const;
     // Lines per row, 1 to 6 (the details slider).
     void SetDetailsLevel(int level);
     int DetailsLevel() const;
