@@ -1,10 +1,10 @@
 #include "app/ini_file.h"
+#include "base/safe_file.h"
 
 #include "platform/code_page.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -153,15 +153,7 @@ QByteArray COrgIniFile::ToBytes() const {
 bool COrgIniFile::Save(const QString& path) const {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return OrgWriteFileSafely(path, ToBytes());
 }
 
 QStringList COrgIniFile::GetSectionNames() const {

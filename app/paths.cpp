@@ -1,12 +1,12 @@
 #include "app/paths.h"
 
+#include "base/safe_file.h"
 #include "platform/special_folders.h"
 #include "store/document.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <atomic>
 
 namespace {
@@ -178,9 +178,5 @@ bool OrgSetStartupShortcut() {
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(QuoteExecArgument(executable), OrgGetProgramFolder());
-    QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return OrgWriteFileSafely(entry, text.toUtf8());
 }

@@ -52,8 +52,13 @@ bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOpt
     return false;
 }
 
-COrgCliWriteGuard::COrgCliWriteGuard(const QString& databasePath) : m_mainFile(OrgCliMainFile(databasePath)) {
+COrgCliWriteGuard::COrgCliWriteGuard(const QString& databasePath, ETarget target)
+    : m_mainFile(OrgCliMainFile(databasePath)) {
     if (!QFileInfo(m_mainFile).isFile()) {
+        if (target == AnyFile) {
+            m_acquired = true; // a file yet to be made is nobody's database
+            return;
+        }
         OrgCliPrintLine(stderr, QStringLiteral("no database at ") + databasePath);
         return;
     }
@@ -68,10 +73,11 @@ COrgCliWriteGuard::COrgCliWriteGuard(const QString& databasePath) : m_mainFile(O
         return;
     }
     m_acquired = true;
+    m_marked = true;
 }
 
 COrgCliWriteGuard::~COrgCliWriteGuard() {
-    if (m_acquired)
+    if (m_marked)
         OrgSetOpenMark(m_mainFile, false);
 }
 

@@ -28,7 +28,10 @@ bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOpt
 // again when the guard goes.
 class COrgCliWriteGuard {
 public:
-    explicit COrgCliWriteGuard(const QString& databasePath);
+    // What the command writes: a database that must exist (it is loaded and saved back), or any
+    // file it creates or replaces (a database among them, when one is there).
+    enum ETarget { ExistingDatabase, AnyFile };
+    explicit COrgCliWriteGuard(const QString& databasePath, ETarget target = ExistingDatabase);
     ~COrgCliWriteGuard();
     COrgCliWriteGuard(const COrgCliWriteGuard&) = delete;
     COrgCliWriteGuard& operator=(const COrgCliWriteGuard&) = delete;
@@ -41,6 +44,7 @@ public:
 private:
     QString m_mainFile;
     bool m_acquired = false;
+    bool m_marked = false;
 };
 
 // Saves a loaded database over its own main file, keeping its password. Failure reasons go to

@@ -17,10 +17,13 @@ QString Counted(qint64 count, const char* singular, const char* plural) {
     return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? singular : plural);
 }
 
-int CryptResult(int code) {
-    const QString text = OrgCryptResultText(code);
-    OrgCliPrintLine(code == OrgCryptOk ? stdout : stderr,
-                    text.isEmpty() ? QStringLiteral("result code %1").arg(code) : text);
+int CryptResult(int code, const QString& fileError = QString()) {
+    QString text = OrgCryptResultText(code);
+    if (text.isEmpty())
+        text = QStringLiteral("result code %1").arg(code);
+    if (code != OrgCryptOk && !fileError.isEmpty())
+        text += QStringLiteral(": ") + fileError;
+    OrgCliPrintLine(code == OrgCryptOk ? stdout : stderr, text);
     return code == OrgCryptOk ? 0 : 1;
 }
 
@@ -75,11 +78,14 @@ int OrgCliCheck(const COrgCliOptions& options) {
 }
 
 int OrgCliResave(const COrgCliOptions& options) {
+    // A database folder names its main file, as it does for loading.
+    const QString out = OrgCliMainFile(options.args.at(1));
+    const COrgCliWriteGuard writing(out, COrgCliWriteGuard::AnyFile);
+    if (!writing.Acquired())
+        return 1;
     COrgDocument doc;
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
-    // A database folder names its main file, as it does for loading.
-    const QString out = OrgCliMainFile(options.args.at(1));
     COrgConsoleUiService ui;
     ui.SetEcho(false);
     COrgUiServiceGuard guard(&ui);
@@ -97,6 +103,9 @@ int OrgCliResave(const COrgCliOptions& options) {
 int OrgCliEncrypt(const COrgCliOptions& options) {
     const QString source = options.args.at(0);
     const QString destination = OptionalArg(options, 1);
+    const COrgCliWriteGuard writing(destination.isEmpty() ? source : destination, COrgCliWriteGuard::AnyFile);
+    if (!writing.Acquired())
+        return 1;
     // Nothing to ask for when the source is not there: the engine says so.
     if (!QFileInfo(source).isFile())
         return CryptResult(OrgEncryptFile(source, destination, QString()));
@@ -113,12 +122,17 @@ int OrgCliEncrypt(const COrgCliOptions& options) {
                         QStringLiteral("an empty password protects nothing; the file was not encrypted"));
         return 1;
     }
-    return CryptResult(OrgEncryptFile(source, destination, *password));
+    QString fileError;
+    const int result = OrgEncryptFile(source, destination, *password, &fileError);
+    return CryptResult(result, fileError);
 }
 
 int OrgCliDecrypt(const COrgCliOptions& options) {
     const QString source = options.args.at(0);
     const QString destination = OptionalArg(options, 1);
+    const COrgCliWriteGuard writing(destination.isEmpty() ? source : destination, COrgCliWriteGuard::AnyFile);
+    if (!writing.Acquired())
+        return 1;
     // A file that is no container (or cannot be read) needs no password to be told so.
     if (OrgIsFileEncrypted(source) != OrgCryptAlreadyEncrypted)
         return CryptResult(OrgDecryptFile(source, destination, QString()));
@@ -128,7 +142,9 @@ int OrgCliDecrypt(const COrgCliOptions& options) {
         OrgCliPrintLine(stderr, passwords.Error());
         return 1;
     }
-    return CryptResult(OrgDecryptFile(source, destination, *password));
+    QString fileError;
+    const int result = OrgDecryptFile(source, destination, *password, &fileError);
+    return CryptResult(result, fileError);
 }
 
 int OrgCliPaths(const COrgCliOptions&) {

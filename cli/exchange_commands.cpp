@@ -213,14 +213,17 @@ int OrgCliImportCsv(const COrgCliOptions& options) {
     }
 
     int count = 0;
+    QStringList said;
     {
         CQuietUi ui;
         count = csv.Import(folder, &doc);
-        ui.PrintTo(count > 0 ? stdout : stderr);
+        said = ui.Messages();
     }
-    if (count == 0)
-        return 1;
-    return OrgCliSaveDatabase(doc) ? 0 : 1;
+    // The count of imported records is only true once they are on disk.
+    const bool done = count > 0 && OrgCliSaveDatabase(doc);
+    for (const QString& message : said)
+        OrgCliPrintLine(done ? stdout : stderr, OrgCliTerminalText(message));
+    return done ? 0 : 1;
 }
 
 int OrgCliExportHtml(const COrgCliOptions& options) {
@@ -281,7 +284,8 @@ int OrgCliExportDoc(const COrgCliOptions& options) {
     const bool exported = OrgExportDocument(doc, &guids, out, &report);
     ui.PrintTo(stderr);
     if (!exported) {
-        OrgCliPrintLine(stderr, kOrgExchangeFailed);
+        OrgCliPrintLine(stderr, report.isEmpty() ? kOrgExchangeFailed
+                                                 : kOrgExchangeFailed + QStringLiteral(": ") + report);
         return 1;
     }
     OrgCliPrintLine(stdout, OrgCliTerminalText(report));
@@ -312,10 +316,10 @@ int OrgCliImportDoc(const COrgCliOptions& options) {
             return 1;
         }
     }
-    OrgCliPrintLine(stdout, OrgCliTerminalText(report));
-    if (counts.added == 0 && counts.updated == 0)
-        return 0;
-    return OrgCliSaveDatabase(doc) ? 0 : 1;
+    // The report only holds once the merged items are on disk.
+    const bool done = (counts.added == 0 && counts.updated == 0) || OrgCliSaveDatabase(doc);
+    OrgCliPrintLine(done ? stdout : stderr, OrgCliTerminalText(report));
+    return done ? 0 : 1;
 }
 
 int OrgCliSearch(const COrgCliOptions& options) {

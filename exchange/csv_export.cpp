@@ -1,5 +1,6 @@
 #include "exchange/csv_export.h"
 
+#include "base/safe_file.h"
 #include "exchange/csv_format.h"
 #include "platform/ui_service.h"
 #include "store/document.h"
@@ -8,7 +9,6 @@
 #include "views/columns.h"
 #include "views/list_rows.h"
 
-#include <QSaveFile>
 #include <mutex>
 
 QString OrgCsvExportQuestion(const QString& folderPath) {
@@ -62,13 +62,7 @@ bool OrgExportContactsCsv(const QString& folderPath, COrgDocument* doc) {
     const std::optional<QString> path = OrgUi().ChooseSaveFile(kOrgCsvExportChooserTitle, kOrgCsvFileFilter);
     if (!path || path->isEmpty())
         return false;
-    QSaveFile file(*path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        const QByteArray bytes = text.toUtf8();
-        written = file.write(bytes) == bytes.size();
-        written = written ? file.commit() : (file.cancelWriting(), false);
-    }
+    const bool written = OrgWriteFileSafely(*path, text.toUtf8());
     OrgUi().MessageBox(written ? kOrgCsvExportSucceeded : kOrgCsvExportFailed);
     return written;
 }

@@ -13,8 +13,9 @@ bool OrgExportDocument(COrgDocument& source, const QStringList* selection, const
         return false;
     if (!exported.Save(path)) {
         OrgTrace(QStringLiteral("OrgExportDocument: ") + exported.LastError());
+        // The report then tells why the file could not be written.
         if (outReport)
-            outReport->clear();
+            *outReport = exported.LastError();
         return false;
     }
     return true;

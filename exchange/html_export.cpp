@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "app/trace.h"
+#include "base/safe_file.h"
 #include "exchange/html_page.h"
 #include "exchange/template_expand.h"
 #include "exchange/template_file.h"
@@ -9,22 +10,13 @@
 #include "store/document.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <mutex>
 
 namespace {
 bool WriteUtf8(const QString& path, const QString& text) {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return OrgWriteFileSafely(path, text.toUtf8());
 }
 } // namespace
 

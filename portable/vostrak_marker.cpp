@@ -50,7 +50,8 @@ bool VostrakWriteMarker(const QString& path) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = VostrakMarkerContent().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes may still sit in the file object's buffer: a failed flush must fail the commit.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

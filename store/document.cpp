@@ -2,13 +2,13 @@
 
 #include "app/paths.h"
 #include "app/trace.h"
+#include "base/safe_file.h"
 #include "platform/ui_service.h"
 #include "store/archive.h"
 #include "store/file_crypt.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
@@ -340,12 +340,10 @@ bool COrgDocument::Save(const QString& requestedPath) {
             ok = false;
         }
     }
-    // A temporary file beside the target, flushed, then renamed over it: a crash leaves the old
-    // file or the new one, never half of one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString();
-        file.cancelWriting();
+    // A crash, a full disk or a failing device leaves the old file or the new one, never half of one.
+    QString error;
+    if (!OrgWriteFileSafely(path, bytes, &error)) {
+        m_lastError = error;
         return false;
     }
     return ok;

@@ -1,17 +1,15 @@
 #include "store/file_crypt.h"
 
+#include "base/safe_file.h"
 #include "platform/code_page.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,83 +96,11 @@ int PaddingToStrip(const char* lastChunk, qsizetype lastLength, qint64 payloadSi
     return OrgCryptOk;
 }
 
-// Where a file operation writes its result. In place, the result goes to the named temporary file
-// beside the source and replaces the source by a rename once it is safely on disk; otherwise
-// QSaveFile does the same for the destination. Either way a failure leaves the old file as it was.
-class CCryptOutput {
-public:
-    ~CCryptOutput() { Discard(); }
-
-    bool Open(const QString& finalPath, const QString& tempPath) {
-        m_finalPath = finalPath;
-        m_tempPath = tempPath;
-        if (m_tempPath.isEmpty()) {
-            m_saveFile = std::make_unique<QSaveFile>(finalPath);
-            return m_saveFile->open(QIODevice::WriteOnly);
-        }
-        // A leftover temporary file is ours to replace; removing it first means a symbolic link put
-        // in its place is never followed to truncate some other file. A directory stays and fails.
-        if (QFileInfo(m_tempPath).isSymLink() || QFileInfo(m_tempPath).isFile())
-            QFile::remove(m_tempPath);
-        m_file = std::make_unique<QFile>(m_tempPath);
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_file.reset();
-            return false;
-        }
-        return true;
-    }
-
-    bool Write(const char* data, qint64 length) {
-        QFileDevice* device = m_saveFile ? static_cast<QFileDevice*>(m_saveFile.get()) : m_file.get();
-        return device->write(data, length) == length;
-    }
-
-    bool Commit(QFileDevice::Permissions permissions) {
-        if (m_saveFile) {
-            const bool done = m_saveFile->commit();
-            m_saveFile.reset();
-            return done;
-        }
-        const bool written = m_file->flush() && ::fsync(m_file->handle()) == 0;
-        m_file->close();
-        if (!written)
-            return false;
-        m_file->setPermissions(permissions);
-        if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_finalPath).constData()) !=
-            0)
-            return false;
-        m_file.reset();
-        SyncFolder();
-        return true;
-    }
-
-    void Discard() {
-        if (m_saveFile) {
-            m_saveFile->cancelWriting();
-            m_saveFile.reset();
-        }
-        if (m_file) {
-            m_file->close();
-            m_file->remove();
-            m_file.reset();
-        }
-    }
-
-private:
-    // The rename itself must survive a crash too.
-    void SyncFolder() {
-        const QByteArray folder = QFile::encodeName(QFileInfo(m_finalPath).absolutePath());
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
-
-    QString m_finalPath;
-    QString m_tempPath;
-    std::unique_ptr<QSaveFile> m_saveFile;
-    std::unique_ptr<QFile> m_file;
+// Whatever way an operation ends, the reason its output could not be written is kept for the caller.
+struct CKeepFileError {
+    const COrgSafeFile& out;
+    QString& error;
+    ~CKeepFileError() { error = out.ErrorString(); }
 };
 
 bool OpenSource(QFile& file) {
@@ -307,6 +233,7 @@ qsizetype COrgFileCrypt::DecryptChunk(const char* in, qsizetype length, char* ou
 }
 
 int COrgFileCrypt::EncryptFile(const QString& source, const QString& destination) {
+    m_fileError.clear();
     const bool inPlace = destination.isEmpty();
     m_source = source;
     m_destination = inPlace ? source + QStringLiteral(".tempenc") : destination;
@@ -322,8 +249,11 @@ int COrgFileCrypt::EncryptFile(const QString& source, const QString& destination
         return code;
 
     BuildHeader(m_fileSize);
-    CCryptOutput out;
-    if (!out.Open(inPlace ? m_source : m_destination, inPlace ? m_destination : QString()))
+    // In place, the result goes to the named temporary file beside the source and replaces it once
+    // it is safely on disk; either way a failure leaves the old file as it was.
+    COrgSafeFile out(inPlace ? m_source : m_destination);
+    const CKeepFileError keepError{out, m_fileError};
+    if (!out.Open(inPlace ? m_destination : QString()))
         return OrgCryptDestinationError;
     if (!out.Write(m_header.data(), kOrgCryptHeaderSize))
         return OrgCryptReadWriteError;
@@ -343,12 +273,13 @@ int COrgFileCrypt::EncryptFile(const QString& source, const QString& destination
         remaining -= length;
     }
     in.close();
-    if (!out.Commit(QFileInfo(m_source).permissions()))
+    if (!out.Commit())
         return OrgCryptDestinationError;
     return OrgCryptOk;
 }
 
 int COrgFileCrypt::DecryptFile(const QString& source, const QString& destination) {
+    m_fileError.clear();
     const bool inPlace = destination.isEmpty();
     m_source = source;
 
@@ -369,8 +300,11 @@ int COrgFileCrypt::DecryptFile(const QString& source, const QString& destination
     if (payloadSize % kBlock != 0)
         return OrgCryptReadWriteError;
 
-    CCryptOutput out;
-    if (!out.Open(inPlace ? m_source : m_destination, inPlace ? m_destination : QString()))
+    // In place, the result goes to the named temporary file beside the source and replaces it once
+    // it is safely on disk; either way a failure leaves the old file as it was.
+    COrgSafeFile out(inPlace ? m_source : m_destination);
+    const CKeepFileError keepError{out, m_fileError};
+    if (!out.Open(inPlace ? m_destination : QString()))
         return OrgCryptDestinationError;
     if (!AllocateBuffers())
         return OrgCryptAllocationError;
@@ -398,7 +332,7 @@ int COrgFileCrypt::DecryptFile(const QString& source, const QString& destination
             return OrgCryptReadWriteError;
     }
     in.close();
-    if (!out.Commit(QFileInfo(m_source).permissions()))
+    if (!out.Commit())
         return OrgCryptDestinationError;
     return OrgCryptOk;
 }
@@ -490,16 +424,24 @@ int OrgIsFileEncrypted(const QString& path) {
     return HasSignature(QByteArray(head, got)) ? OrgCryptAlreadyEncrypted : OrgCryptNotEncrypted;
 }
 
-int OrgEncryptFile(const QString& source, const QString& destination, const QString& password) {
+int OrgEncryptFile(const QString& source, const QString& destination, const QString& password,
+                   QString* fileError) {
     COrgFileCrypt crypt;
     crypt.SetPassword(password);
-    return crypt.EncryptFile(source, destination);
+    const int result = crypt.EncryptFile(source, destination);
+    if (fileError)
+        *fileError = crypt.FileError();
+    return result;
 }
 
-int OrgDecryptFile(const QString& source, const QString& destination, const QString& password) {
+int OrgDecryptFile(const QString& source, const QString& destination, const QString& password,
+                   QString* fileError) {
     COrgFileCrypt crypt;
     crypt.SetPassword(password);
-    return crypt.DecryptFile(source, destination);
+    const int result = crypt.DecryptFile(source, destination);
+    if (fileError)
+        *fileError = crypt.FileError();
+    return result;
 }
 
 int OrgEncryptBytes(const QByteArray& plain, const QString& password, QByteArray& container) {

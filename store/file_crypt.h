@@ -46,8 +46,11 @@ inline constexpr qsizetype kOrgCryptChunkSize = 524288;
 int OrgIsFileEncrypted(const QString& path);
 // Encrypt or decrypt a file; an empty destination means in place. Returns an OrgCryptResult.
 // The destination (or, in place, the source) is replaced only once the whole result is on disk.
-int OrgEncryptFile(const QString& source, const QString& destination, const QString& password);
-int OrgDecryptFile(const QString& source, const QString& destination, const QString& password);
+// fileError, when given, receives why a file could not be read or written.
+int OrgEncryptFile(const QString& source, const QString& destination, const QString& password,
+                   QString* fileError = nullptr);
+int OrgDecryptFile(const QString& source, const QString& destination, const QString& password,
+                   QString* fileError = nullptr);
 // The same container built and read in memory, for the database's own load and save: the plain
 // bytes never touch the disk. The output is empty unless the result is OrgCryptOk.
 int OrgEncryptBytes(const QByteArray& plain, const QString& password, QByteArray& container);
@@ -75,6 +78,8 @@ public:
     int DecryptFile(const QString& source, const QString& destination);
     int EncryptBytes(const QByteArray& plain, QByteArray& container);
     int DecryptBytes(const QByteArray& container, QByteArray& plain);
+    // Why the last file operation could not write its result; empty when it did or failed otherwise.
+    const QString& FileError() const { return m_fileError; }
 
 private:
     struct CipherContext;
@@ -88,6 +93,7 @@ private:
 
     QString m_source;
     QString m_destination;
+    QString m_fileError;
     qint64 m_fileSize = 0;
     std::array<char, kOrgCryptHeaderSize> m_header{};
     QByteArray m_password8;

@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "app/trace.h"
+#include "base/safe_file.h"
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
 #include "store/date_time.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <mutex>
 
 namespace {
@@ -46,24 +46,20 @@ bool CopyReplacing(const QString& source, const QString& destination) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    COrgSafeFile out(destination);
+    if (!out.Open())
         return false;
-    char buffer[1 << 16];
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
             return false;
-        }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
+        if (!out.Write(buffer.constData(), n))
             return false;
-        }
     }
-    return out.commit();
+    return out.Commit();
 }
 
 // A backup folder's name "YYYY-MM-DD" as days since 1899-12-30; false when it is not a date.
@@ -154,11 +150,7 @@ bool OrgSetOpenMark(const QString& mainFile, bool set) {
     const QString mark = OpenMarkPath(mainFile);
     if (!set)
         return !QFileInfo::exists(mark) || QFile::remove(mark);
-    QSaveFile file(mark);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QByteArray::number(OrgUnixTimeNow()));
-    return file.commit();
+    return OrgWriteFileSafely(mark, QByteArray::number(OrgUnixTimeNow()));
 }
 
 qint64 OrgReadOpenMark(const QString& mainFile, bool* exists) {

@@ -2,6 +2,7 @@
 // leave in the database, and that they keep away from a database the desktop program has open.
 #include "cli/cli_run.h"
 #include "store/document.h"
+#include "store/file_crypt.h"
 #include "store/lifecycle.h"
 #include "support/test_support.h"
 
@@ -190,14 +191,27 @@ TEST_F(CliExchangeTest, WritingCommandsRefuseADatabaseTheProgramHasOpen) {
     ASSERT_TRUE(OrgSetOpenMark(main, true));
     const QByteArray before = MainBytes(db);
     const QString csv = WriteFile(S("people.csv"), "Eve;Ng\n");
+    const QString otherMain = other + S("/_main_data.organizer");
+    const QString container = Path(S("container"));
+    ASSERT_EQ(OrgEncryptFile(otherMain, container, S("pw")), OrgCryptOk);
+    // Whichever argument names the open database, as the source changed in place or as the
+    // destination, and by its folder or by its main file.
     const QList<QStringList> writes = {
         {S("import-csv"), db, csv, S("--map"), S("1=org_title")},
         {S("import-doc"), main, other},
+        {S("resave"), other, main},
+        {S("resave"), main, main},
+        {S("resave"), other, db},
+        {S("--password-stdin"), S("encrypt"), main},
+        {S("--password-stdin"), S("encrypt"), otherMain, main},
+        {S("--password-stdin"), S("decrypt"), main},
+        {S("--password-stdin"), S("decrypt"), container, main},
     };
     for (const QStringList& args : writes) {
-        const CRun run = RunCli(args);
+        const CRun run = RunCli(args, "pw\n");
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.err.contains("open in the desktop program")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("open in the desktop program"))
+            << args.join(QLatin1Char(' ')).toStdString() << ": " << run.err.toStdString();
         EXPECT_EQ(MainBytes(db), before);
     }
     // The program's mark stays: it is the program's, not the tool's.
