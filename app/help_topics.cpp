@@ -1,6 +1,6 @@
 #include "app/help_topics.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "platform/ui_service.h"
 
 QString OrgHelpTopicPath(const QString& topic) {

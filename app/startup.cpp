@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
-#include "app/options.h"
-#include "app/paths.h"
-#include "app/trace.h"
+#include "base/options.h"
+#include "base/paths.h"
+#include "base/trace.h"
 #include "platform/special_folders.h"
 #include "platform/ui_service.h"
 #include "store/document.h"

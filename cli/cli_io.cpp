@@ -1,6 +1,6 @@
 #include "cli/cli_io.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "cli/commands.h"
 #include "cli/password_input.h"
 #include "platform/ui_service.h"
@@ -28,10 +28,6 @@ QString OrgCliTerminalText(const QString& text) {
     return terminal;
 }
 
-QString OrgCliMainFile(const QString& path) {
-    return QFileInfo(path).isDir() ? OrgPathJoin(path, kOrgMainDataFileName) : path;
-}
-
 bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOptions& options) {
     COrgCliPasswordSource passwords(options.passwordStdin);
     COrgCliUiService ui(passwords);
@@ -53,7 +49,7 @@ bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOpt
 }
 
 COrgCliWriteGuard::COrgCliWriteGuard(const QString& databasePath, ETarget target)
-    : m_mainFile(OrgCliMainFile(databasePath)) {
+    : m_mainFile(OrgDatabaseMainFile(databasePath)) {
     if (!QFileInfo(m_mainFile).isFile()) {
         if (target == AnyFile) {
             m_acquired = true; // a file yet to be made is nobody's database

@@ -14,9 +14,6 @@ bool OrgCliWriteText(std::FILE* out, const QString& text);
 // The program's own texts end their lines with CR LF; a terminal wants LF.
 QString OrgCliTerminalText(const QString& text);
 
-// The main file a database path names: a folder names its _main_data.organizer file.
-QString OrgCliMainFile(const QString& path);
-
 // Loads a database the way the program opens one. Whatever the loader said goes to standard
 // error; on failure the reason follows, once. Each call takes one password (one line of
 // standard input with --password-stdin).

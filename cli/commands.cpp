@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "cli/cli_io.h"
 #include "cli/json_dump.h"
 #include "cli/password_input.h"
@@ -79,7 +79,7 @@ int OrgCliCheck(const COrgCliOptions& options) {
 
 int OrgCliResave(const COrgCliOptions& options) {
     // A database folder names its main file, as it does for loading.
-    const QString out = OrgCliMainFile(options.args.at(1));
+    const QString out = OrgDatabaseMainFile(options.args.at(1));
     const COrgCliWriteGuard writing(out, COrgCliWriteGuard::AnyFile);
     if (!writing.Acquired())
         return 1;

@@ -1,6 +1,6 @@
 #include "exchange/document_exchange.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "exchange/merge.h"
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"

@@ -1,8 +1,8 @@
 #include "exchange/html_export.h"
 
-#include "app/paths.h"
-#include "app/trace.h"
+#include "base/paths.h"
 #include "base/safe_file.h"
+#include "base/trace.h"
 #include "exchange/html_page.h"
 #include "exchange/template_expand.h"
 #include "exchange/template_file.h"

@@ -3,7 +3,7 @@
 // template, the built-in one, or the calendar's table of days), into which file, and what
 // happens to the file afterwards. The dialog shows the choices and calls these.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 #include <QStringList>

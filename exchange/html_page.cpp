@@ -1,6 +1,6 @@
 #include "exchange/html_page.h"
 
-#include "app/date_text.h"
+#include "base/date_text.h"
 #include "schedule/repetition.h"
 #include "store/item.h"
 #include "views/list_cells.h"

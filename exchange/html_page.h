@@ -2,7 +2,7 @@
 // The program's own HTML: the page frame (also used by the agenda's HTML copy), the built-in
 // item layout for exports without a template, and the table of days the calendar exports.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 #include <vector>

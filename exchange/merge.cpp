@@ -1,6 +1,6 @@
 #include "exchange/merge.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/ui_service.h"
 #include "store/document.h"
 

@@ -1,7 +1,7 @@
 #include "exchange/template_file.h"
 
-#include "app/ini_file.h"
-#include "app/paths.h"
+#include "base/ini_file.h"
+#include "base/paths.h"
 #include "platform/ui_service.h"
 
 #include <QFileInfo>

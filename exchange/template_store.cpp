@@ -1,6 +1,6 @@
 #include "exchange/template_store.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "exchange/template_file.h"
 #include "platform/ui_service.h"
 

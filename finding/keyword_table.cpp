@@ -1,8 +1,8 @@
 #include "finding/keyword_table.h"
 
+#include "base/shell_sort.h"
 #include "finding/text_match.h"
 #include "store/document.h"
-#include "views/shell_sort.h"
 
 #include <QCollator>
 #include <QHash>

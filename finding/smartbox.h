@@ -3,7 +3,7 @@
 // to-do titled " Call the bank" (the text after the first ";" is taken as it is); a line without
 // ";" is a title for the type checked below the edit. The window shows the form and ticks it.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 #include "store/item_types.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "links/attachments.h"
 
-#include "app/paths.h"
-#include "app/trace.h"
+#include "base/paths.h"
+#include "base/trace.h"
 #include "store/document.h"
 
 #include <QDir>

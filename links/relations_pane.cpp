@@ -1,7 +1,7 @@
 #include "links/relations_pane.h"
 
-#include "app/paths.h"
-#include "app/trace.h"
+#include "base/paths.h"
+#include "base/trace.h"
 #include "links/attachments.h"
 #include "links/back_links.h"
 #include "links/relation_text.h"

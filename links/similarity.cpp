@@ -1,9 +1,9 @@
 #include "links/similarity.h"
 
+#include "base/shell_sort.h"
 #include "links/stop_words.h"
 #include "store/document.h"
 #include "store/folder_path.h"
-#include "views/shell_sort.h"
 
 #include <QElapsedTimer>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "links/subscription.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "store/document.h"
 #include "store/table_codec.h"
 
@@ -56,10 +56,7 @@ bool IsSeparator(QChar c) {
 QString ResolvedFile(const QString& path) {
     if (path.isEmpty())
         return QString();
-    QFileInfo info(path);
-    if (info.isDir())
-        info = QFileInfo(OrgPathJoin(path, kOrgMainDataFileName));
-    return info.canonicalFilePath();
+    return QFileInfo(OrgDatabaseMainFile(path)).canonicalFilePath();
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "schedule/auto_remove.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "schedule/date_math.h"
 #include "store/document.h"
 #include "store/item_operations.h"

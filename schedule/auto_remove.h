@@ -2,7 +2,7 @@
 // The sweep that deletes finished tasks marked "A&uto remove" (the temporary-task bit of the
 // flags word), run by the main window's timer every 30 minutes.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // The date calculator's arithmetic: a period added to or taken from a date, and the time between
 // two dates told in days, weeks and hours.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 

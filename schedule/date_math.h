@@ -3,7 +3,7 @@
 // away from zero (-1.25 is 1899-12-29 06:00), so raw values neither subtract nor compare as
 // times do. These helpers move to a straight time line and back.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 // Days since 1899-12-30 00:00 on a straight line: -0.75 for 1899-12-29 06:00.
 double OrgLinearDays(const COrgDateTime& date);

@@ -1,5 +1,6 @@
 #include "schedule/reminder_dispatch.h"
 
+#include "base/options.h"
 #include "schedule/date_math.h"
 #include "schedule/reminders.h"
 #include "store/document.h"

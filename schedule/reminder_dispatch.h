@@ -4,7 +4,7 @@
 // chosen by the option "group reminders" acts. The windows themselves implement the small
 // interfaces below and are found through the registry.
 
-#include "app/options.h"
+#include "base/geometry.h"
 
 #include <QString>
 #include <mutex>

@@ -1,13 +1,13 @@
 #include "schedule/reminder_window_model.h"
 
-#include "app/date_text.h"
+#include "base/date_text.h"
+#include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
 #include "schedule/date_math.h"
 #include "schedule/reminders.h"
 #include "schedule/repetition.h"
 #include "schedule/time_menu.h"
 #include "store/document.h"
-#include "store/item_commands.h"
 
 #include <QSet>
 #include <vector>
@@ -51,7 +51,9 @@ bool OrgReminderEdit(const QString& guid, COrgDocument* docArg) {
             return false;
         OrgRemindIn15Minutes(guid, doc);
     }
-    OrgItemsCommand({guid}, OrgCmdOpen, 0, doc);
+    // As the item command "Open" does.
+    if (COrgMainWindowIface* window = OrgMainWindow())
+        window->OpenItemEditor(guid);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "schedule/reminders.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "schedule/time_menu.h"
 #include "store/document.h"
-#include "views/item_compare.h"
+#include "store/item_compare.h"
 
 #include <QHash>
 #include <mutex>

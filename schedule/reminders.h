@@ -3,7 +3,7 @@
 // postponing and dismissing change. The windows that show due tasks (and the timer that asks)
 // only call these.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 #include <vector>

@@ -3,7 +3,7 @@
 // and the reminders ask day by day whether it occurs and at which times. The rule lives in the
 // task's variables (below), so the file format never changed for it.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 

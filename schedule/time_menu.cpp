@@ -1,6 +1,6 @@
 #include "schedule/time_menu.h"
 
-#include "app/date_text.h"
+#include "base/date_text.h"
 #include "platform/ui_service.h"
 #include "schedule/date_math.h"
 

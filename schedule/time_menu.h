@@ -3,7 +3,7 @@
 // menu beside the item editors' date pickers. Built here as data with each entry's date-time;
 // the desktop draws the menu through a chooser it installs.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 #include <vector>

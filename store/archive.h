@@ -6,7 +6,7 @@
 // Reading checks every length and count against the bytes that remain before it allocates or
 // loops, and limits nesting, so a hostile file ends in COrgArchiveError, never in a crash.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "store/document.h"
 
-#include "app/paths.h"
-#include "app/trace.h"
+#include "base/paths.h"
 #include "base/safe_file.h"
+#include "base/trace.h"
 #include "platform/ui_service.h"
 #include "store/archive.h"
 #include "store/file_crypt.h"
@@ -245,9 +245,7 @@ void COrgDocument::ApplyUpgrades() {
 
 bool COrgDocument::Load(const QString& requestedPath) {
     m_lastError.clear();
-    QString path = requestedPath;
-    if (QFileInfo(path).isDir())
-        path = OrgPathJoin(path, kOrgMainDataFileName);
+    const QString path = OrgDatabaseMainFile(requestedPath);
     const QFileInfo info(path);
     if (!info.exists()) {
         m_lastError = QStringLiteral("file not found: ") + path;

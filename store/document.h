@@ -2,6 +2,7 @@
 // The open database: its variables, header fields, folder tree and items, and how the whole of
 // it is loaded from and saved to the main data file (plain or inside the password container).
 
+#include "base/paths.h"
 #include "store/folder_tree.h"
 #include "store/item.h"
 
@@ -9,8 +10,6 @@
 #include <mutex>
 #include <vector>
 
-// The main data file's name inside a database folder.
-inline const QString kOrgMainDataFileName = QStringLiteral("_main_data.organizer");
 // The version this program stamps into every file it saves.
 constexpr double kOrgAppVersion = 2.4;
 

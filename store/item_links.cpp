@@ -1,6 +1,6 @@
 #include "store/item_links.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/guid.h"
 #include "platform/ui_service.h"
 #include "store/document.h"
@@ -12,7 +12,8 @@ namespace {
 constexpr int kGuidLength = 38;
 } // namespace
 
-QString OrgMakeItemLink(const QString& databasePath, const QString& guid, bool isFolder, const QString& title) {
+QString OrgMakeItemLink(const QString& databasePath, const QString& guid, bool isFolder,
+                        const QString& title) {
     // A title travels on its link's line, so its line breaks become spaces.
     QString oneLine = title;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -25,7 +26,8 @@ bool OrgParseItemLink(const QString& lineArg, COrgItemLink& link) {
     if (!line.endsWith(QLatin1Char(']')))
         return false;
     // The database path may hold "[" itself: the link part is the first "[" followed by a GUID.
-    for (qsizetype at = line.indexOf(QLatin1Char('[')); at >= 0; at = line.indexOf(QLatin1Char('['), at + 1)) {
+    for (qsizetype at = line.indexOf(QLatin1Char('[')); at >= 0;
+         at = line.indexOf(QLatin1Char('['), at + 1)) {
         const qsizetype kindAt = at + 1 + kGuidLength;
         if (kindAt + 1 >= line.size())
             return false;
@@ -52,7 +54,8 @@ bool OrgParseItemLink(const QString& lineArg, COrgItemLink& link) {
 
 bool OrgParseItemLinks(const QString& text, QList<COrgItemLink>& links) {
     links.clear();
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         if (line.trimmed().isEmpty())
             continue;
         COrgItemLink link;

@@ -1,6 +1,6 @@
 #include "store/item_operations.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/guid.h"
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
@@ -37,11 +37,12 @@ int UndoKindFor(int code) {
 
 QString CouldNotMoveText(const QString& title) {
     return QStringLiteral("could not move:") + title +
-           QStringLiteral("\r\n\r\nreason: item belongs to many folders, but currently you are not in one of them, "
-                          "but instead in a parent folder. This means I don't know from where to where should I move "
-                          "this item.\r\n\r\nsolution: go to the folder to which this item directly belongs, and from "
-                          "which you'd like to move it. I'm really sorry for displaying so long and complicated "
-                          "message, I really don't like doing this.\r\n\r\n");
+           QStringLiteral(
+               "\r\n\r\nreason: item belongs to many folders, but currently you are not in one of them, "
+               "but instead in a parent folder. This means I don't know from where to where should I move "
+               "this item.\r\n\r\nsolution: go to the folder to which this item directly belongs, and from "
+               "which you'd like to move it. I'm really sorry for displaying so long and complicated "
+               "message, I really don't like doing this.\r\n\r\n");
 }
 
 int IndexOfPath(const QStringList& folders, const QString& path) {
@@ -96,13 +97,14 @@ QStringList OrgItemsInFolder(const QString& folderPath, COrgDocument* docArg) {
     return guids;
 }
 
-bool OrgOperationItems(const QStringList& guids, int code, const QString& source, const QString& target, int flags,
-                       COrgDocument* docArg, QStringList* changedOut) {
+bool OrgOperationItems(const QStringList& guids, int code, const QString& source, const QString& target,
+                       int flags, COrgDocument* docArg, QStringList* changedOut) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
     const int undoPosition = OrgUndoLog().Record(Snapshot(doc, guids), UndoKindFor(code));
 
-    QString record = TraceWord(code) + QStringLiteral(" operation\r\n") + QStringLiteral("\r\n src folder:") + source;
+    QString record =
+        TraceWord(code) + QStringLiteral(" operation\r\n") + QStringLiteral("\r\n src folder:") + source;
     if (code != OrgOpDelete && code != OrgOpRemove)
         record += QStringLiteral("\r\ntarget folder:") + target;
 
@@ -145,8 +147,9 @@ bool OrgOperationItems(const QStringList& guids, int code, const QString& source
                     break;
                 if (folders.isEmpty()) {
                     doomed.push_back(index);
-                    record += QStringLiteral(" correction - now its folder list is empty, and so item is removed "
-                                             "completely\r\n");
+                    record +=
+                        QStringLiteral(" correction - now its folder list is empty, and so item is removed "
+                                       "completely\r\n");
                 } else {
                     item->SetFolders(folders);
                 }
@@ -216,13 +219,15 @@ bool OrgOperationItems(const QStringList& guids, int code, const QString& source
     return changed;
 }
 
-bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathArg, int flags, COrgDocument* docArg) {
+bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathArg, int flags,
+                              COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
     const QString oldPath = OrgNormalizeFolderPath(oldPathArg);
     QString newPath = OrgNormalizeFolderPath(newPathArg);
     if (!OrgFolderPathsEqual(OrgFolderPathParent(oldPath), OrgFolderPathParent(newPath))) {
-        OrgUi().MessageBox(QStringLiteral("OrgOperationFolderRename :: OrgOperationFolderRename,different parents"));
+        OrgUi().MessageBox(
+            QStringLiteral("OrgOperationFolderRename :: OrgOperationFolderRename,different parents"));
         return false;
     }
     if (oldPath == kRootPath) {
@@ -243,7 +248,8 @@ bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathA
     const COrgFolder* existing = doc->Tree().FindByPath(newPath);
     // A change of letter case names the same folder: that is a rename, not a clash.
     if (existing && existing != folder) {
-        OrgUi().MessageBox(QStringLiteral("folder with that name already exists. Please enter a different name"));
+        OrgUi().MessageBox(
+            QStringLiteral("folder with that name already exists. Please enter a different name"));
         return false;
     }
     const QString title = OrgFolderPathTitle(newPath);
@@ -263,7 +269,8 @@ bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathA
     return true;
 }
 
-bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetArg, int flags, COrgDocument* docArg) {
+bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetArg, int flags,
+                        COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
     const QString path = OrgNormalizeFolderPath(pathArg);
@@ -341,7 +348,8 @@ QString OrgCreateFolderCommand(const QString& parentPath, const QString& title, 
         return QString();
     }
     if (COrgFolderTree::FindChild(parent, title)) {
-        OrgUi().MessageBox(QStringLiteral("folder with that name already exists. Please enter a different name"));
+        OrgUi().MessageBox(
+            QStringLiteral("folder with that name already exists. Please enter a different name"));
         return QString();
     }
     return doc->Tree().GetPath(doc->Tree().FindOrCreateChild(parent, title));

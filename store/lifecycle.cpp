@@ -1,11 +1,11 @@
 #include "store/lifecycle.h"
 
-#include "app/paths.h"
-#include "app/trace.h"
+#include "base/date_time.h"
+#include "base/paths.h"
 #include "base/safe_file.h"
+#include "base/trace.h"
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
-#include "store/date_time.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 #include "store/var.h"
@@ -181,9 +181,7 @@ bool OrgOpenDatabase(const QString& requestedPath, bool restoreView, COrgDocumen
     if (requestedPath.isEmpty())
         return false;
     // The mark sits beside the main file, whichever form of the path was given.
-    QString path = requestedPath;
-    if (QFileInfo(path).isDir())
-        path = OrgPathJoin(path, kOrgMainDataFileName);
+    QString path = OrgDatabaseMainFile(requestedPath);
     bool readOnly = false;
     path = AskAboutLiveMark(path, readOnly);
     if (path.isEmpty())

@@ -1,6 +1,6 @@
 #include "store/object.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/guid.h"
 #include "store/archive.h"
 

@@ -2,7 +2,7 @@
 // What items and folders have in common: title, GUID, keywords, created and modified times and
 // a set of dynamic variables.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 #include "store/var_set.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "store/undo_log.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
 #include "store/document.h"

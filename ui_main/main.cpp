@@ -1,8 +1,8 @@
 // The desktop program. It takes no command-line arguments.
 #include "app/database_events.h"
-#include "app/options.h"
 #include "app/startup.h"
 #include "app/ui/organizer_dlg.h"
+#include "base/options.h"
 #include "platform/ui/qt_ui_service.h"
 #include "platform/ui/quit_signals.h"
 #include "schedule/ui/time_menu_chooser.h"

@@ -1,13 +1,13 @@
 #include "views/agenda_document.h"
 
-#include "app/date_text.h"
+#include "base/date_text.h"
+#include "base/shell_sort.h"
 #include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item.h"
 #include "views/list_rows.h"
-#include "views/shell_sort.h"
 
 #include <algorithm>
 #include <mutex>

@@ -5,7 +5,7 @@
 // turns them into rich text), together with an HTML rendering of the same content. Rebuilt from
 // scratch every time, never edited in place.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 #include "views/calendar_core.h"
 #include "views/list_cells.h"
 

@@ -4,9 +4,9 @@
 // layout of the boxes of one day column. Shared by the day grid, the month grid and the bold days
 // of the month calendar, so they always agree on where a task shows.
 
-#include "app/options.h"
+#include "base/date_time.h"
+#include "base/geometry.h"
 #include "schedule/repetition.h"
-#include "store/date_time.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "views/calendar_day_view.h"
 
-#include "app/date_text.h"
-#include "app/trace.h"
+#include "base/date_text.h"
+#include "base/trace.h"
 #include "schedule/date_math.h"
 #include "store/document.h"
 #include "store/item.h"

@@ -1,6 +1,6 @@
 #include "views/calendar_panel.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/ui_service.h"
 #include "schedule/date_math.h"
 

@@ -1,6 +1,6 @@
 #include "views/display_pane_model.h"
 
-#include "app/trace.h"
+#include "base/trace.h"
 #include "store/document.h"
 #include "store/item.h"
 #include "views/list_cells.h"

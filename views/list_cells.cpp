@@ -1,8 +1,8 @@
 #include "views/list_cells.h"
 
-#include "app/date_text.h"
-#include "app/options.h"
-#include "app/paths.h"
+#include "base/date_text.h"
+#include "base/options.h"
+#include "base/paths.h"
 #include "store/item.h"
 
 #include <QFileInfo>

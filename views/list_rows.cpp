@@ -3,7 +3,7 @@
 #include "platform/main_window_iface.h"
 #include "store/document.h"
 #include "store/folder_path.h"
-#include "views/item_compare.h"
+#include "store/item_compare.h"
 
 #include <algorithm>
 #include <mutex>

@@ -3,7 +3,7 @@
 // folder occurs on it. The control asks for a range of months at a time (partly shown months
 // included) and takes one bit mask per month.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 #include <QtGlobal>

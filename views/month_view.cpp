@@ -1,11 +1,11 @@
 #include "views/month_view.h"
 
-#include "app/date_text.h"
-#include "app/trace.h"
+#include "base/date_text.h"
+#include "base/trace.h"
 #include "schedule/date_math.h"
 #include "store/document.h"
 #include "store/item.h"
-#include "views/item_compare.h"
+#include "store/item_compare.h"
 #include "views/list_rows.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/ui/date_calculator_dialog.h"
 
-#include "app/date_text.h"
+#include "base/date_text.h"
 #include "schedule/date_calculator.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "app/ui/global_hotkeys.h"
 
-#include "app/options.h"
+#include "base/options.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "app/ui/hotkey_dialog.h"
 
-#include "app/options.h"
 #include "app/ui/global_hotkeys.h"
+#include "base/options.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/ui/options_dialog.h"
 
-#include "app/date_text.h"
-#include "app/options.h"
+#include "base/date_text.h"
+#include "base/options.h"
 #include "store/ui/lifecycle_dialogs.h"
 
 #include <QCheckBox>

@@ -1,20 +1,22 @@
 #include "app/ui/organizer_dlg.h"
 
-#include "app/date_text.h"
+#include "app/command_table.h"
 #include "app/hotkeys.h"
-#include "app/main_commands.h"
-#include "app/options.h"
-#include "app/paths.h"
-#include "app/trace.h"
+#include "app/item_commands.h"
 #include "app/ui/date_calculator_dialog.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/hotkey_dialog.h"
 #include "app/ui/options_dialog.h"
+#include "base/date_text.h"
+#include "base/options.h"
+#include "base/paths.h"
+#include "base/trace.h"
 #include "exchange/csv_export.h"
 #include "exchange/ui/csv_import_dialog.h"
 #include "exchange/ui/document_exchange_dialogs.h"
 #include "exchange/ui/html_export_dialog.h"
 #include "exchange/ui/html_print.h"
+#include "finding/ui/find_text_dialog.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
 #include "finding/ui/search_tool_dialog.h"
@@ -26,7 +28,6 @@
 #include "schedule/reminder_dispatch.h"
 #include "store/document.h"
 #include "store/folder_path.h"
-#include "store/item_commands.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
 #include "store/lifecycle.h"
@@ -88,8 +89,8 @@ constexpr int kTabTypes[] = {0, 1, 2, 3, 4};
 // Commands whose windows are not part of this program yet.
 bool IsPendingWindow(int command) {
     switch (command) {
-    case OrgMainDeveloperTests:
-    case OrgMainFieldsManager:
+    case OrgCmdDeveloperTests:
+    case OrgCmdFieldsManager:
         return true;
     default:
         return false;
@@ -317,9 +318,9 @@ void COrganizerDlg::BuildUi() {
     m_details->setToolTip(QStringLiteral("Details level"));
     buttonRow->addWidget(m_details);
     listLayout->addLayout(buttonRow);
-    connect(m_newButton, &QPushButton::clicked, this, [this] { RunCommand(OrgMainNewItem); });
-    connect(m_editButton, &QPushButton::clicked, this, [this] { RunCommand(OrgMainOpen); });
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] { RunCommand(OrgMainRemove); });
+    connect(m_newButton, &QPushButton::clicked, this, [this] { RunCommand(OrgCmdNewItem); });
+    connect(m_editButton, &QPushButton::clicked, this, [this] { RunCommand(OrgCmdOpen); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { RunCommand(OrgCmdRemove); });
     connect(m_hideButton, &QPushButton::toggled, this, [this](bool on) {
         m_hideCompleted = on;
         PostRequest(QStringLiteral("GA:RefreshContents"));
@@ -356,8 +357,7 @@ void COrganizerDlg::BuildUi() {
         connect(list, &COrgItemListView::SelectionChangedNotify, this, [this] { OnSelectionChanged(); });
         connect(list, &COrgItemListView::ItemActivated, this,
                 [this](const QString& guid) { OpenItemEditor(guid); });
-        connect(list, &COrgItemListView::EmptyAreaDoubleClicked, this,
-                [this] { RunCommand(OrgMainNewItem); });
+        connect(list, &COrgItemListView::EmptyAreaDoubleClicked, this, [this] { RunCommand(OrgCmdNewItem); });
     }
     listLayout->addWidget(m_views, 1);
 
@@ -371,6 +371,10 @@ void COrganizerDlg::BuildUi() {
     auto* noteLayout = new QVBoxLayout(m_noteGroup);
     noteLayout->setContentsMargins(4, 4, 4, 4);
     m_displayPane = new COrgDisplayingItemDlg(m_noteGroup);
+    connect(m_displayPane, &COrgDisplayingItemDlg::FindRequested, this, [this](QTextEdit* note) {
+        COrgFindTextDlg dialog(note, m_displayPane);
+        dialog.exec();
+    });
     noteLayout->addWidget(m_displayPane);
     m_filterGroup = new QGroupBox(QStringLiteral("Live filter"), lower);
     m_filterGroup->setObjectName(QStringLiteral("liveFilter"));
@@ -421,8 +425,8 @@ void COrganizerDlg::BuildMenus() {
                     action->setText(entry.text + QLatin1Char('\t') + entry.shortcut);
                 }
                 action->setEnabled(!IsPendingWindow(entry.command));
-                if (entry.command == OrgMainLargeIcons || entry.command == OrgMainListMode ||
-                    entry.command == OrgMainDetails) {
+                if (entry.command == OrgCmdLargeIcons || entry.command == OrgCmdListMode ||
+                    entry.command == OrgCmdDetails) {
                     m_modeActions << action;
                     connect(menu, &QMenu::aboutToShow, this, &COrganizerDlg::UpdateModeActions,
                             Qt::UniqueConnection);
@@ -459,7 +463,7 @@ void COrganizerDlg::BuildTray() {
         if (reason == QSystemTrayIcon::Context)
             OrgTrace(QStringLiteral("tray menu: WM_RBUTTONDOWN"));
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            RunCommand(OrgMainShowFromTray);
+            RunCommand(OrgCmdShowFromTray);
     });
     m_tray->show();
 }
@@ -476,7 +480,7 @@ void COrganizerDlg::OnHotKey(const QString& action) {
     if (!found)
         return;
     if (found->command == 0) {
-        RunCommand(OrgMainShowFromTray);
+        RunCommand(OrgCmdShowFromTray);
         return;
     }
     // Posted, as a command from outside: it runs once the key's own handling is over.
@@ -502,7 +506,7 @@ void COrganizerDlg::UpdateModeActions() {
     const bool list = ListForTab(m_tab) != nullptr;
     for (QAction* action : m_modeActions) {
         action->setCheckable(true);
-        action->setChecked(list && action->data().toInt() == OrgMainDetails);
+        action->setChecked(list && action->data().toInt() == OrgCmdDetails);
     }
 }
 
@@ -854,74 +858,74 @@ void COrganizerDlg::RunCommand(int command) {
         return;
     const QStringList selection = CurrentSelection();
     switch (command) {
-    case OrgMainNewDatabase:
+    case OrgCmdNewDatabase:
         m_displayPane->UpdateCurItemInMainTable();
         if (OrgShowNewDatabaseDialog(this)) {
             RefreshFolderTree();
             RestoreRecentPlace();
         }
         return;
-    case OrgMainOpenDatabase:
+    case OrgCmdOpenDatabase:
         OpenDatabase();
         return;
-    case OrgMainDatabaseProperties:
+    case OrgCmdDatabaseProperties:
         OrgShowDatabaseProperties(this);
         return;
-    case OrgMainSaveNow:
+    case OrgCmdSaveNow:
         if (OrgSaveNow())
             SetAdvisorText(kOrgSaveNowTip);
         else if (OrgGetCurDoc()->IsReadOnly())
             SetAdvisorText(kOrgReadOnlyTip);
         return;
-    case OrgMainExit:
+    case OrgCmdExit:
         close();
         ExitProcedure();
         qApp->quit();
         return;
-    case OrgMainExitWithoutSaving:
+    case OrgCmdExitWithoutSaving:
         if (OrgUi().MessageBox(
                 QStringLiteral("Are you absolutely sure you want to exit without saving the database?"),
                 QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) == OrgIdYes) {
             m_exitWithoutSaving = true;
-            RunCommand(OrgMainExit);
+            RunCommand(OrgCmdExit);
         }
         return;
-    case OrgMainUndo:
+    case OrgCmdUndo:
         OrgShowActivityLog(this);
         RefreshFolderTree();
         RefreshContents();
         return;
-    case OrgMainRemove:
+    case OrgCmdRemove:
         if (m_tree->hasFocus()) {
             DeleteSelectedFolder();
             return;
         }
         RemoveSelected(false);
         return;
-    case OrgMainDeleteCompletely:
+    case OrgCmdDeleteCompletely:
         if (m_tree->hasFocus()) {
             DeleteSelectedFolder();
             return;
         }
         RemoveSelected(true);
         return;
-    case OrgMainProperties:
+    case OrgCmdProperties:
         ShowItemProperties(selection.value(0));
         return;
-    case OrgMainRefresh:
+    case OrgCmdRefresh:
         RefreshFolderTree();
         RefreshContents();
         return;
-    case OrgMainToggleLiveFilter:
+    case OrgCmdToggleLiveFilter:
         SetPaneVisible(OrgPaneLiveFilter, !(m_panes & OrgPaneLiveFilter));
         return;
-    case OrgMainToggleCalendar:
+    case OrgCmdToggleCalendar:
         SetPaneVisible(OrgPaneCalendar, !(m_panes & OrgPaneCalendar));
         return;
-    case OrgMainToggleDisplayPane:
+    case OrgCmdToggleDisplayPane:
         SetPaneVisible(OrgPaneNote, !(m_panes & OrgPaneNote));
         return;
-    case OrgMainNewItem: {
+    case OrgCmdNewItem: {
         int focusedType = 0;
         for (COrgItemListView* list : m_lists)
             if (list && list->hasFocus())
@@ -929,73 +933,77 @@ void COrganizerDlg::RunCommand(int command) {
         NewItem(OrgNewItemType(m_tab, focusedType));
         return;
     }
-    case OrgMainNewTask:
-    case OrgMainNewToDo:
-    case OrgMainNewNote:
-    case OrgMainNewContact:
-        NewItem(command - OrgMainNewTask + 1);
+    case OrgCmdNewTask:
+    case OrgCmdNewToDo:
+    case OrgCmdNewNote:
+    case OrgCmdNewContact:
+        NewItem(command - OrgCmdNewTask + 1);
         return;
-    case OrgMainNewTemporaryTask:
+    case OrgCmdNewTemporaryTask:
         NewItem(OrgItemTask, true);
         return;
-    case OrgMainHelpIndex:
+    case OrgCmdHelpIndex:
         OrgUi().OpenUrl(OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
                                     QStringLiteral("index.html")));
         return;
-    case OrgMainAbout:
+    case OrgCmdAbout:
         OrgUi().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
                                .arg(QString::number(kOrgAppVersion, 'f', 1)),
                            QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok, EOrgMsgIcon::Information);
         return;
-    case OrgMainExportCsv:
+    case OrgCmdExportCsv:
         OrgExportContactsCsv(m_folder);
         return;
-    case OrgMainImportCsv:
+    case OrgCmdImportCsv:
         if (OrgShowImportCsvDialog(this, m_folder))
             RefreshContents();
         return;
-    case OrgMainImportDocument:
+    case OrgCmdImportDocument:
         if (OrgShowImportDocumentDialog(this)) {
             RefreshFolderTree();
             RefreshContents();
         }
         return;
-    case OrgMainExportDocument:
+    case OrgCmdExportDocument:
         OrgShowExportDocumentDialog(this, ShownGuids(), selection);
         return;
-    case OrgMainSearch: {
+    case OrgCmdSearch: {
         m_displayPane->UpdateCurItemInMainTable();
-        const QString chosen = OrgShowSearchTool(this, m_folder, kTabTypes[m_tab]);
+        const QString chosen =
+            OrgShowSearchTool(this, m_folder, kTabTypes[m_tab],
+                              [](QWidget* over, const QStringList& shown, const QStringList& selected) {
+                                  OrgShowHtmlExportDialog(over, shown, selected);
+                              });
         if (!chosen.isEmpty())
             OpenItemEditor(chosen);
         return;
     }
-    case OrgMainExportHtml:
+    case OrgCmdExportHtml:
         OrgShowHtmlExportDialog(this, ShownGuids(), selection);
         return;
-    case OrgMainPrint:
+    case OrgCmdPrint:
         OrgPrintItems(this, ShownGuids());
         return;
-    case OrgMainSubscriptions:
+    case OrgCmdSubscriptions:
         if (OrgShowSubscriptionsDialog(this)) {
             RefreshFolderTree();
             RefreshContents();
         }
         return;
-    case OrgMainPreferences:
+    case OrgCmdPreferences:
         if (OrgShowOptionsDialog(this))
             RefreshContents(); // date formats and percentages show at once
         return;
-    case OrgMainHotKeys:
+    case OrgCmdHotKeys:
         OrgShowHotKeyDialog(this, m_hotKeys);
         return;
-    case OrgMainAdvisor:
+    case OrgCmdAdvisor:
         m_advisor->setVisible(!m_advisor->isVisible());
         return;
-    case OrgMainDateCalculator:
+    case OrgCmdDateCalculator:
         OrgShowDateCalculator(this);
         return;
-    case OrgMainSmartBox:
+    case OrgCmdSmartBox:
         if (!m_smartBox) {
             m_smartBox = new COrganizerSmartBoxDlg(this);
             m_smartBox->SetCommandRunner([this](int chosen) { RunCommand(chosen); });
@@ -1004,17 +1012,17 @@ void COrganizerDlg::RunCommand(int command) {
         m_smartBox->raise();
         m_smartBox->activateWindow();
         return;
-    case OrgMainLargeIcons:
-    case OrgMainListMode:
-    case OrgMainDetails:
-        if (!ListForTab(m_tab) || command != OrgMainDetails)
+    case OrgCmdLargeIcons:
+    case OrgCmdListMode:
+    case OrgCmdDetails:
+        if (!ListForTab(m_tab) || command != OrgCmdDetails)
             OrgUi().MessageBox(QStringLiteral("Command unavailable in this view."));
         UpdateModeActions();
         return;
-    case OrgMainMinimizeReminders:
+    case OrgCmdMinimizeReminders:
         OrgCheckReminders(kOrgReminderMinimize);
         return;
-    case OrgMainShowFromTray:
+    case OrgCmdShowFromTray:
         showNormal();
         raise();
         activateWindow();
@@ -1023,7 +1031,7 @@ void COrganizerDlg::RunCommand(int command) {
         break;
     }
     // Item commands: open, copy, paste, convert and the rest.
-    if (command == OrgMainOpen) {
+    if (command == OrgCmdOpen) {
         if (!selection.isEmpty())
             OpenItemEditor(selection.first());
         return;

@@ -1,6 +1,6 @@
 #include "exchange/ui/html_export_dialog.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "exchange/template_file.h"
 #include "exchange/ui/html_print.h"
 #include "exchange/ui/template_editor_dialog.h"

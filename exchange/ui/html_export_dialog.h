@@ -3,9 +3,9 @@
 // template (with a preview), into which HTML file, and what happens to the file afterwards; with
 // the commands that edit, browse and create templates.
 
+#include "base/date_time.h"
 #include "exchange/html_export.h"
 #include "exchange/template_store.h"
-#include "store/date_time.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,5 @@
 #include "finding/ui/search_tool_dialog.h"
 
-#include "exchange/ui/html_export_dialog.h"
 #include "finding/folder_chooser.h"
 #include "finding/ui/live_filter_panel.h"
 #include "store/item.h"
@@ -188,11 +187,18 @@ void COrgSearchToolDlg::Find() {
 }
 
 void COrgSearchToolDlg::Export() {
-    OrgShowHtmlExportDialog(this, m_results->ShownGuids(), m_results->SelectedGuids());
+    emit ExportRequested(m_results->ShownGuids(), m_results->SelectedGuids());
 }
 
-QString OrgShowSearchTool(QWidget* parent, const QString& folderPath, int itemType) {
+QString
+OrgShowSearchTool(QWidget* parent, const QString& folderPath, int itemType,
+                  const std::function<void(QWidget*, const QStringList&, const QStringList&)>& exporter) {
     COrgSearchToolDlg dialog(folderPath, itemType, parent);
+    if (exporter)
+        QObject::connect(&dialog, &COrgSearchToolDlg::ExportRequested, &dialog,
+                         [&dialog, &exporter](const QStringList& shown, const QStringList& selected) {
+                             exporter(&dialog, shown, selected);
+                         });
     dialog.exec();
     return dialog.ChosenGuid();
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class COrgItemListView;
 class COrgLiveFilterPanel;
@@ -25,7 +26,7 @@ public:
 
     // "Find": lists the hits and shows their number.
     void Find();
-    // "Export...": the export tool with every listed item and the selected ones.
+    // "Export...": asks for the export tool with every listed item and the selected ones.
     void Export();
     // The item a double click chose; empty while none was.
     const QString& ChosenGuid() const { return m_chosen; }
@@ -38,6 +39,9 @@ public:
     COrgLiveFilterPanel* KeywordPanel() const { return m_keywordPanel; }
     COrgItemListView* Results() const { return m_results; }
     QLabel* Status() const { return m_status; }
+
+signals:
+    void ExportRequested(const QStringList& shown, const QStringList& selected);
 
 private:
     void ShowFields();
@@ -55,5 +59,8 @@ private:
     QString m_chosen;
 };
 
-// Runs the search tool modally; returns the item a double click chose, or an empty text.
-QString OrgShowSearchTool(QWidget* parent, const QString& folderPath, int itemType);
+// Runs the search tool modally; returns the item a double click chose, or an empty text. exporter
+// opens the export tool over the dialog for "Export...".
+QString
+OrgShowSearchTool(QWidget* parent, const QString& folderPath, int itemType,
+                  const std::function<void(QWidget*, const QStringList&, const QStringList&)>& exporter = {});

@@ -1,7 +1,7 @@
 #include "finding/ui/smartbox_dialog.h"
 
+#include "app/command_table.h"
 #include "app/help_topics.h"
-#include "app/main_commands.h"
 #include "finding/folder_chooser.h"
 #include "schedule/time_menu.h"
 
@@ -173,7 +173,7 @@ void COrganizerSmartBoxDlg::ChooseStart() {
 QMenu* COrganizerSmartBoxDlg::BuildCommandMenu() {
     auto* menu = new QMenu(this);
     for (const COrgMainMenuEntry& entry : OrgTrayMenu()) {
-        if (entry.command == OrgMainMinimizeReminders)
+        if (entry.command == OrgCmdMinimizeReminders)
             continue;
         if (entry.command == 0)
             menu->addSeparator();

@@ -1,6 +1,6 @@
 #include "platform/ui/qt_ui_service.h"
 
-#include "store/ui/password_dialog.h"
+#include "platform/ui/password_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

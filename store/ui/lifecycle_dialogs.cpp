@@ -1,6 +1,6 @@
 #include "store/ui/lifecycle_dialogs.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "platform/ui/qt_ui_service.h"
 #include "platform/ui_service.h"
 #include "store/document.h"
@@ -57,7 +57,9 @@ COrgNewDatabaseDialog::COrgNewDatabaseDialog(const QString& startFolder, QWidget
     UpdateInfo();
 }
 
-void COrgNewDatabaseDialog::UpdateInfo() { m_info->setText(OrgQtDisplayText(OrgNewDatabaseInfo(m_folder->text(), m_name->text()))); }
+void COrgNewDatabaseDialog::UpdateInfo() {
+    m_info->setText(OrgQtDisplayText(OrgNewDatabaseInfo(m_folder->text(), m_name->text())));
+}
 
 void COrgNewDatabaseDialog::accept() {
     if (OrgCreateNewDatabase(m_folder->text().trimmed(), m_name->text().trimmed()))
@@ -127,7 +129,8 @@ COrgActivityLogDialog::COrgActivityLogDialog(QWidget* parent) : QDialog(parent) 
     m_list->setMinimumSize(520, 260);
     layout->addWidget(m_list, 1);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* undo = buttons->addButton(QStringLiteral("Undo selected action"), QDialogButtonBox::AcceptRole);
+    QPushButton* undo =
+        buttons->addButton(QStringLiteral("Undo selected action"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     connect(undo, &QPushButton::clicked, this, &COrgActivityLogDialog::UndoSelected);

@@ -1,6 +1,6 @@
 #include "app/hotkeys.h"
 
-#include "app/options.h"
+#include "base/options.h"
 
 #include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/options.h"
-#include "app/paths.h"
 #include "app/startup.h"
+#include "base/options.h"
+#include "base/paths.h"
 #include "platform/fake_ui_service.h"
 #include "platform/special_folders.h"
 #include "store/document.h"

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "base/options.h"
 #include "exchange/html_page.h"
 #include "schedule/repetition.h"
 #include "store/item.h"

@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "schedule/auto_remove.h"
 #include "schedule/schedule_fixtures.h"
 #include "store/undo_log.h"

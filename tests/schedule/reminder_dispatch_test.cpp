@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "base/options.h"
 #include "platform/fake_main_window.h"
 #include "platform/fake_ui_service.h"
 #include "schedule/reminder_dispatch.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Small builders shared by the scheduling tests: dates, tasks and a stopped clock.
 
+#include "base/date_time.h"
 #include "schedule/reminders.h"
 #include "schedule/repetition.h"
-#include "store/date_time.h"
 #include "store/document.h"
 #include "store/item.h"
 

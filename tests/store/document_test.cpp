@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/fake_ui_service.h"
 #include "store/archive.h"
 #include "store/document.h"

@@ -1,8 +1,8 @@
-#include "app/trace.h"
+#include "app/item_commands.h"
+#include "base/trace.h"
 #include "platform/fake_main_window.h"
 #include "platform/fake_ui_service.h"
 #include "store/document.h"
-#include "store/item_commands.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
 #include "store/undo_log.h"
@@ -83,12 +83,13 @@ TEST_F(OperationsTest, MoveFromAParentFolderIsRefusedForThatItemOnly) {
     EXPECT_EQ(Folders(single), QStringList{"\\Home"});
     EXPECT_EQ(moved, QStringList{single});
     ASSERT_EQ(m_ui.Messages().size(), 1);
-    EXPECT_EQ(m_ui.Messages()[0],
-              "could not move:stuck\r\n\r\nreason: item belongs to many folders, but currently you are not in one "
-              "of them, but instead in a parent folder. This means I don't know from where to where should I move "
-              "this item.\r\n\r\nsolution: go to the folder to which this item directly belongs, and from which "
-              "you'd like to move it. I'm really sorry for displaying so long and complicated message, I really "
-              "don't like doing this.\r\n\r\n");
+    EXPECT_EQ(
+        m_ui.Messages()[0],
+        "could not move:stuck\r\n\r\nreason: item belongs to many folders, but currently you are not in one "
+        "of them, but instead in a parent folder. This means I don't know from where to where should I move "
+        "this item.\r\n\r\nsolution: go to the folder to which this item directly belongs, and from which "
+        "you'd like to move it. I'm really sorry for displaying so long and complicated message, I really "
+        "don't like doing this.\r\n\r\n");
     // From the folder it directly belongs to, it moves.
     ASSERT_TRUE(OrgOperationItems({stuck}, OrgOpMove, "\\A\\x", "\\Home", 0, &m_doc));
     EXPECT_EQ(Folders(stuck), (QStringList{"\\Home", "\\B"}));
@@ -127,8 +128,8 @@ TEST_F(OperationsTest, AddAndCopy) {
 }
 
 TEST_F(OperationsTest, MissingReferencesAreSkippedAndNothingChangedLeavesNoUndo) {
-    EXPECT_FALSE(OrgOperationItems({"{00000000-0000-0000-0000-000000000000}"}, OrgOpDelete, "\\", QString(), 0,
-                                   &m_doc));
+    EXPECT_FALSE(OrgOperationItems({"{00000000-0000-0000-0000-000000000000}"}, OrgOpDelete, "\\", QString(),
+                                   0, &m_doc));
     EXPECT_TRUE(m_trace.contains("OrgOperationItems : Could not find an item"));
     EXPECT_EQ(OrgUndoLog().GetCount(), 0);
 }
@@ -256,7 +257,8 @@ TEST_F(OperationsTest, PasteAndDrop) {
 
     // A folder link moves that folder; the root refuses.
     const QString work = m_doc.Tree().FindByPath("\\Work")->GetGuid();
-    ASSERT_TRUE(OrgItemsOperation(OrgMakeItemLink("x", work, true, "Work"), OrgOpMove, "\\", "\\Home", 0, &m_doc));
+    ASSERT_TRUE(
+        OrgItemsOperation(OrgMakeItemLink("x", work, true, "Work"), OrgOpMove, "\\", "\\Home", 0, &m_doc));
     EXPECT_NE(m_doc.Tree().FindByPath("\\Home\\Work\\y"), nullptr);
     const QString root = m_doc.Tree().GetRoot()->GetGuid();
     m_doc.Tree().GetRoot()->SetGuid(QStringLiteral("{00000000-0000-0000-0000-0000000000AA}"));
@@ -361,7 +363,7 @@ TEST_F(OperationsTest, CopyEverythingListsTheFieldsWithValues) {
     EXPECT_TRUE(text.startsWith("Ann Smith"));
     EXPECT_TRUE(text.contains("First name:Ann\r\n"));
     EXPECT_TRUE(text.contains("[Business] Phone:+48 1\r\n"));
-    EXPECT_FALSE(text.contains("Middle name:")); // empty fields are left out
+    EXPECT_FALSE(text.contains("Middle name:"));    // empty fields are left out
     EXPECT_FALSE(text.contains("Title:Ann Smith")); // the title heads the text already
 }
 
@@ -383,7 +385,8 @@ TEST_F(OperationsTest, ContactActionsAndTheContextMenu) {
     EXPECT_EQ(menu[menu.size() - 2].text, QStringLiteral("Item specific"));
     EXPECT_EQ(menu[menu.size() - 2].submenu[0].command, int(OrgCmdItemActionFirst));
     const auto has = [](const QList<COrgMenuEntry>& m, int command) {
-        return std::any_of(m.begin(), m.end(), [command](const COrgMenuEntry& e) { return e.command == command; });
+        return std::any_of(m.begin(), m.end(),
+                           [command](const COrgMenuEntry& e) { return e.command == command; });
     };
     EXPECT_FALSE(has(menu, OrgCmdLocate));
     EXPECT_TRUE(has(OrgItemContextMenu({guid}, true, &m_doc), OrgCmdLocate));

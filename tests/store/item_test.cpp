@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/guid.h"
 #include "store/archive.h"
 #include "store/item.h"

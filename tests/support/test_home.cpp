@@ -1,6 +1,6 @@
 #include "support/test_home.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "platform/special_folders.h"
 
 #include <QDir>

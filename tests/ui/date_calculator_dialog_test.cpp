@@ -1,6 +1,6 @@
 // The date calculator window recalculates as its fields change.
-#include "app/options.h"
 #include "app/ui/date_calculator_dialog.h"
+#include "base/options.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

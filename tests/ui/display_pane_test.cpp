@@ -1,5 +1,4 @@
-#include "app/trace.h"
-#include "finding/ui/find_text_dialog.h"
+#include "base/trace.h"
 #include "platform/fake_main_window.h"
 #include "platform/fake_ui_service.h"
 #include "richtext/rtf_document.h"
@@ -166,30 +165,18 @@ TEST_F(DisplayPaneTest, TypingInTheNoteThenShowingAnotherItemWritesTheNoteFirst)
     EXPECT_TRUE(saved.paragraphs[0].runs[1].format.bold);
 }
 
-TEST_F(DisplayPaneTest, CtrlFInTheNoteFindsAsYouTypeWithoutChangingTheNote) {
-    COrgFindText::SetLastSearch(QString());
+TEST_F(DisplayPaneTest, CtrlFInTheNoteAsksForTheFindDialogOverTheNote) {
     pane.show();
     pane.DisplayItemByGuid(second);
-    pane.NoteEdit()->setFocus();
-    QString title;
-    QTimer::singleShot(0, [&] {
-        auto* find = qobject_cast<COrgFindTextDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(find, nullptr);
-        title = find->windowTitle();
-        QTest::keyClicks(find->SearchEdit(), QStringLiteral("NOTE"));
-        find->OnTick();
-        find->reject();
-    });
+    QList<QTextEdit*> asked;
+    QObject::connect(&pane, &COrgDisplayingItemDlg::FindRequested, [&](QTextEdit* note) { asked << note; });
     // The key belongs to the note; offscreen windows never become active, so the action is run.
     QAction* action = pane.findChild<QAction*>(QStringLiteral("findInNote"));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Find));
     EXPECT_TRUE(pane.NoteEdit()->actions().contains(action));
     action->trigger();
-    EXPECT_EQ(title, QStringLiteral("Find"));
-    EXPECT_EQ(pane.NoteEdit()->textCursor().selectedText(), QStringLiteral("note"));
-    pane.DisplayItemByGuid(first);
-    EXPECT_EQ(Stored(second)->GetBody().ToByteArray(), kSecondBody); // only looked at
+    EXPECT_EQ(asked, QList<QTextEdit*>{pane.NoteEdit()});
 }
 
 TEST_F(DisplayPaneTest, ShowingTheSameItemAgainShowsItsEdits) {

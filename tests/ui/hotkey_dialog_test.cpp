@@ -1,7 +1,7 @@
 #include "app/hotkeys.h"
-#include "app/options.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/hotkey_dialog.h"
+#include "base/options.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "views/ui/item_list_view.h"
 
-#include "app/options.h"
+#include "app/item_commands.h"
+#include "base/options.h"
 #include "platform/fake_main_window.h"
 #include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
-#include "store/item_commands.h"
 #include "store/item_links.h"
 #include "support/test_support.h"
 

@@ -1,11 +1,13 @@
 // The main window as users meet it, on the offscreen platform: real widgets over the open
 // database, with only the answers to message boxes and prompts scripted.
-#include "app/main_commands.h"
-#include "app/options.h"
-#include "app/paths.h"
+#include "app/command_table.h"
 #include "app/startup.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
+#include "base/options.h"
+#include "base/paths.h"
+#include "finding/find_text.h"
+#include "finding/ui/find_text_dialog.h"
 #include "finding/ui/quick_search_box.h"
 #include "finding/ui/search_tool_dialog.h"
 #include "platform/fake_ui_service.h"
@@ -144,7 +146,7 @@ TEST_F(MainWindowTest, TabsListsAndFolders) {
     window.SwitchTab(2);
     window.ListForTab(2)->clearSelection();
     const int beeps = m_ui.Beeps();
-    window.RunCommand(OrgMainRemove);
+    window.RunCommand(OrgCmdRemove);
     EXPECT_EQ(m_ui.Beeps(), beeps + 1);
     EXPECT_TRUE(m_ui.Messages().isEmpty());
 
@@ -192,7 +194,7 @@ TEST_F(MainWindowTest, LiveFilterNarrowsTheListByTitleAndByKeywords) {
     COrganizerDlg window;
     window.show();
     window.SwitchTab(2);
-    window.RunCommand(OrgMainToggleLiveFilter);
+    window.RunCommand(OrgCmdToggleLiveFilter);
     COrgItemListView* list = window.ListForTab(2);
     auto* textOn = window.findChild<QCheckBox*>(QStringLiteral("filterTextOn"));
     auto* text = window.findChild<QLineEdit*>(QStringLiteral("filterText"));
@@ -244,6 +246,33 @@ TEST_F(MainWindowTest, TheNotePaneShowsTheSelectedItemAndWritesEditsBackOnTheNex
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Step one"));
     EXPECT_EQ(OrgGetCurDoc()->FindItemByGuid(recipe)->GetPlainText(),
               QStringLiteral("Flour and water and salt"));
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, CtrlFInTheNoteFindsAsYouTypeWithoutChangingTheNote) {
+    COrgFindText::SetLastSearch(QString());
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(3);
+    const QString recipe = OrgGetCurDoc()->GetItemAt(3).GetGuid();
+    const QByteArray body = OrgGetCurDoc()->GetItemAt(3).GetBody().ToByteArray();
+    window.ListForTab(3)->SelectGuid(recipe);
+    QTextEdit* note = window.DisplayPane()->NoteEdit();
+    note->setFocus();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* find = qobject_cast<COrgFindTextDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(find, nullptr);
+        title = find->windowTitle();
+        QTest::keyClicks(find->SearchEdit(), QStringLiteral("WATER"));
+        find->OnTick();
+        find->reject();
+    });
+    window.DisplayPane()->findChild<QAction*>(QStringLiteral("findInNote"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("Find"));
+    EXPECT_EQ(note->textCursor().selectedText(), QStringLiteral("water"));
+    window.ListForTab(3)->SelectGuid(OrgGetCurDoc()->GetItemAt(4).GetGuid());
+    EXPECT_EQ(OrgGetCurDoc()->FindItemByGuid(recipe)->GetBody().ToByteArray(), body); // only looked at
     window.ExitProcedure();
 }
 
@@ -360,7 +389,7 @@ TEST_F(MainWindowTest, ExportContactsCsvWritesTheFolderContacts) {
     window.show();
     const QString path = m_dir.filePath(QStringLiteral("contacts.csv"));
     m_ui.QueueText(path);
-    window.RunCommand(OrgMainExportCsv);
+    window.RunCommand(OrgCmdExportCsv);
     EXPECT_EQ(m_ui.Messages(), QStringList{"Export succeeded"});
     const QList<QByteArray> lines = OrgReadFileBytes(path).split('\n');
     ASSERT_EQ(lines.size(), 2);
@@ -374,12 +403,11 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
     for (QAction* action : window.findChildren<QAction*>())
         if (action->data().isValid())
             enabled.insert(action->data().toInt(), action->isEnabled());
-    for (int command :
-         {OrgMainImportCsv, OrgMainExportCsv, OrgMainImportDocument, OrgMainExportDocument, OrgMainExportHtml,
-          OrgMainPrint, OrgMainSubscriptions, OrgMainPreferences, OrgMainHotKeys, OrgMainSaveNow, OrgMainUndo,
-          OrgMainSmartBox, OrgMainDateCalculator, OrgMainSearch})
+    for (int command : {OrgCmdImportCsv, OrgCmdExportCsv, OrgCmdImportDocument, OrgCmdExportDocument,
+                        OrgCmdExportHtml, OrgCmdPrint, OrgCmdSubscriptions, OrgCmdPreferences, OrgCmdHotKeys,
+                        OrgCmdSaveNow, OrgCmdUndo, OrgCmdSmartBox, OrgCmdDateCalculator, OrgCmdSearch})
         EXPECT_TRUE(enabled.value(command, false)) << command;
-    for (int command : {OrgMainFieldsManager})
+    for (int command : {OrgCmdFieldsManager})
         EXPECT_FALSE(enabled.value(command, true)) << command;
     window.ExitProcedure();
 }
@@ -414,7 +442,7 @@ TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsL
         if (search->isVisible()) // never leave the test waiting on a modal window
             search->reject();
     });
-    window.RunCommand(OrgMainSearch);
+    window.RunCommand(OrgCmdSearch);
     EXPECT_EQ(folder, QStringLiteral("\\Work"));
     EXPECT_TRUE(onlyNotes);
     EXPECT_EQ(window.CurrentItemGuid(), guid);
@@ -430,17 +458,17 @@ TEST_F(MainWindowTest, TheAdvisorGuidesAndTheViewModesAreTheListsOwn) {
     window.SwitchTab(1);
     EXPECT_TRUE(advice->toPlainText().startsWith(QStringLiteral("Your're now in the 'Schedule' tab.")))
         << advice->toPlainText().toStdString();
-    window.RunCommand(OrgMainAdvisor);
+    window.RunCommand(OrgCmdAdvisor);
     EXPECT_FALSE(window.Advisor()->isVisible());
-    window.RunCommand(OrgMainAdvisor);
+    window.RunCommand(OrgCmdAdvisor);
     EXPECT_TRUE(window.Advisor()->isVisible());
 
     // The lists show details only; the agenda has no list mode at all.
-    window.RunCommand(OrgMainDetails);
+    window.RunCommand(OrgCmdDetails);
     EXPECT_TRUE(m_ui.Messages().isEmpty());
-    window.RunCommand(OrgMainLargeIcons);
+    window.RunCommand(OrgCmdLargeIcons);
     window.SwitchTab(0);
-    window.RunCommand(OrgMainDetails);
+    window.RunCommand(OrgCmdDetails);
     EXPECT_EQ(m_ui.Messages(),
               (QStringList{"Command unavailable in this view.", "Command unavailable in this view."}));
     window.ExitProcedure();
@@ -480,13 +508,13 @@ TEST_F(MainWindowTest, ExitWithoutSavingAsksAndLeavesTheFileAsItWas) {
     const QString main = doc->GetMainFilePath();
     COrganizerDlg window;
     window.show();
-    window.RunCommand(OrgMainNewNote);
+    window.RunCommand(OrgCmdNewNote);
 
     m_ui.QueueAnswer(OrgIdNo);
-    window.RunCommand(OrgMainExitWithoutSaving);
+    window.RunCommand(OrgCmdExitWithoutSaving);
     EXPECT_FALSE(window.IsExitDone());
     m_ui.QueueAnswer(OrgIdYes);
-    window.RunCommand(OrgMainExitWithoutSaving);
+    window.RunCommand(OrgCmdExitWithoutSaving);
     EXPECT_EQ(m_ui.Messages().value(1),
               QStringLiteral("Are you absolutely sure you want to exit without saving the database?"));
     EXPECT_TRUE(window.IsExitDone());
@@ -555,7 +583,7 @@ TEST_F(MainWindowRunTest, StartsOnAnEmptyDefaultDatabaseAndExitStoresPlacementAn
         m_ui.QueueText(QStringLiteral("Errands"));
         window.Tree()->SelectPath(QStringLiteral("\\"));
         window.NewFolder();
-        window.RunCommand(OrgMainNewToDo);
+        window.RunCommand(OrgCmdNewToDo);
         window.setWindowState(Qt::WindowNoState);
         window.setGeometry(100, 120, 1100, 760);
     });
@@ -603,11 +631,11 @@ TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
     Run([&](COrganizerDlg& window) {
         m_ui.QueueText(other);
         m_ui.QueueAnswer(OrgAccessReadOnly);
-        window.RunCommand(OrgMainOpenDatabase);
+        window.RunCommand(OrgCmdOpenDatabase);
         ASSERT_EQ(OrgGetCurDoc()->GetMainFilePath(), other);
         EXPECT_TRUE(OrgGetCurDoc()->IsReadOnly());
-        window.RunCommand(OrgMainNewNote);
-        window.RunCommand(OrgMainSaveNow);
+        window.RunCommand(OrgCmdNewNote);
+        window.RunCommand(OrgCmdSaveNow);
         EXPECT_EQ(window.AdvisorText(), QStringLiteral("Document is 'readonly' and cannot be saved"));
     });
     EXPECT_EQ(OrgReadFileBytes(other), before);

@@ -1,6 +1,6 @@
-#include "app/date_text.h"
-#include "app/options.h"
 #include "app/ui/options_dialog.h"
+#include "base/date_text.h"
+#include "base/options.h"
 #include "store/document.h"
 #include "store/ui/lifecycle_dialogs.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 // The SmartBox window on the offscreen platform: a typed line becomes an item of the type it
 // names, in the chosen folder, and the form is ready for the next line.
-#include "app/main_commands.h"
+#include "app/command_table.h"
 #include "finding/ui/smartbox_dialog.h"
 #include "platform/fake_ui_service.h"
 #include "schedule/time_menu.h"
@@ -89,9 +89,9 @@ TEST_F(SmartBoxDialogTest, TheMoreMenuIsTheTrayMenuWithoutMinimizingReminders) {
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             commands << action->data().toInt();
-    EXPECT_TRUE(commands.contains(OrgMainNewTask));
-    EXPECT_TRUE(commands.contains(OrgMainExit));
-    EXPECT_FALSE(commands.contains(OrgMainMinimizeReminders));
+    EXPECT_TRUE(commands.contains(OrgCmdNewTask));
+    EXPECT_TRUE(commands.contains(OrgCmdExit));
+    EXPECT_FALSE(commands.contains(OrgCmdMinimizeReminders));
 }
 
 TEST(TimeMenuChooserTest, EveryEntryIsNumberedAcrossTheGroups) {

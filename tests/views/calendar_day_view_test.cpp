@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/fake_main_window.h"
 #include "platform/fake_ui_service.h"
 #include "schedule/date_math.h"

@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "views/calendar_panel.h"

@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "store/document.h"
 #include "store/undo_log.h"
 #include "views/display_pane_model.h"

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "base/options.h"
 #include "store/item.h"
 #include "support/test_support.h"
 #include "views/list_cells.h"

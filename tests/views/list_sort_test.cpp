@@ -1,6 +1,6 @@
+#include "base/shell_sort.h"
 #include "store/item.h"
-#include "views/item_compare.h"
-#include "views/shell_sort.h"
+#include "store/item_compare.h"
 
 #include <gtest/gtest.h>
 

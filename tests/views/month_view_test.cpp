@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "base/trace.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "views/month_bold_days.h"

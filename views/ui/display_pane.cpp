@@ -1,6 +1,5 @@
 #include "views/ui/display_pane.h"
 
-#include "finding/ui/find_text_dialog.h"
 #include "platform/main_window_iface.h"
 #include "richtext/ui/rich_text_document.h"
 #include "store/document.h"
@@ -156,8 +155,7 @@ QAction* COrgDisplayingItemDlg::AddCommand(int id, const QString& text, const QS
 }
 
 void COrgDisplayingItemDlg::FindInNote() {
-    COrgFindTextDlg dialog(m_note, this);
-    dialog.exec();
+    emit FindRequested(m_note);
 }
 
 void COrgDisplayingItemDlg::BuildToolbar() {

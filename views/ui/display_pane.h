@@ -82,7 +82,7 @@ public:
         m_chooseColor = std::move(chooser);
     }
 
-    // Ctrl+F in the note: the "Find" dialog over the note's text.
+    // Ctrl+F in the note: asks for the "Find" dialog over the note's text (the main window opens it).
     void FindInNote();
 
     QGroupBox* Frame() const { return m_frame; }
@@ -98,6 +98,8 @@ public:
 signals:
     // An item of the database was changed by the pane (its list row may show a new modified time).
     void ItemWrittenBack(const QString& guid);
+    // Ctrl+F in the note.
+    void FindRequested(QTextEdit* note);
 
 private:
     void BuildToolbar();

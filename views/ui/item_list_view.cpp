@@ -1,10 +1,10 @@
 #include "views/ui/item_list_view.h"
 
-#include "app/options.h"
+#include "app/item_commands.h"
+#include "base/options.h"
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
 #include "store/document.h"
-#include "store/item_commands.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
 #include "views/columns.h"

@@ -1,6 +1,6 @@
-#include "app/options.h"
+#include "base/options.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>

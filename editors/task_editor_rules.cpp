@@ -1,6 +1,6 @@
-#include "schedule/task_editor_rules.h"
+#include "editors/task_editor_rules.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "schedule/reminders.h"
 #include "schedule/repetition.h"
 #include "store/item.h"

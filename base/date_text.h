@@ -3,7 +3,7 @@
 // C library's current locale, the long and short formats of the options, the fixed status-line
 // texts, and the date-format menu and preview the options page shows.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
 
 #include <QString>
 #include <vector>

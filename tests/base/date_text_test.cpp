@@ -1,6 +1,6 @@
-#include "app/date_text.h"
+#include "base/date_text.h"
 
-#include "app/options.h"
+#include "base/options.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/main_commands.h"
+#include "app/command_table.h"
 
 int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusInCycle) {
     const bool shift = mods & OrgModShift;
@@ -12,15 +12,15 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
     case EOrgKey::F12:
         return (ctrl && shift && alt) ? OrgKeyDiagnostics : OrgKeyNone;
     case EOrgKey::N:
-        return ctrl ? int(OrgMainNewItem) : int(OrgKeyNone);
+        return ctrl ? int(OrgCmdNewItem) : int(OrgKeyNone);
     case EOrgKey::Delete:
         if (!listOrTreeFocused || ctrl || alt)
             return OrgKeyNone;
-        return shift ? OrgMainDeleteCompletely : OrgMainRemove;
+        return shift ? OrgCmdDeleteCompletely : OrgCmdRemove;
     case EOrgKey::Return:
         if (!listOrTreeFocused || ctrl || shift)
             return OrgKeyNone;
-        return alt ? OrgMainProperties : OrgMainOpen;
+        return alt ? OrgCmdProperties : OrgCmdOpen;
     default:
         break;
     }
@@ -28,17 +28,17 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
         return OrgKeyNone;
     switch (key) {
     case EOrgKey::C:
-        return listOrTreeFocused ? int(OrgMainCopy) : int(OrgKeyNone);
+        return listOrTreeFocused ? int(OrgCmdCopy) : int(OrgKeyNone);
     case EOrgKey::V:
-        return OrgMainPaste;
+        return OrgCmdPaste;
     case EOrgKey::P:
-        return OrgMainPrint;
+        return OrgCmdPrint;
     case EOrgKey::I:
-        return OrgMainImportDocument;
+        return OrgCmdImportDocument;
     case EOrgKey::E:
-        return OrgMainExportDocument;
+        return OrgCmdExportDocument;
     case EOrgKey::Z:
-        return OrgMainUndo;
+        return OrgCmdUndo;
     default:
         return OrgKeyNone;
     }
@@ -55,51 +55,51 @@ const QList<COrgMainMenuEntry>& OrgMainMenu() {
          {},
          false,
          {
-             {QStringLiteral("New database..."), OrgMainNewDatabase, {}, false, {}},
-             {QStringLiteral("Open database..."), OrgMainOpenDatabase, {}, false, {}},
-             {QStringLiteral("Database Properties..."), OrgMainDatabaseProperties, {}, false, {}},
-             {QStringLiteral("&Save now"), OrgMainSaveNow, {}, false, {}},
-             {QStringLiteral("Subscriptions manager..."), OrgMainSubscriptions, {}, false, {}},
+             {QStringLiteral("New database..."), OrgCmdNewDatabase, {}, false, {}},
+             {QStringLiteral("Open database..."), OrgCmdOpenDatabase, {}, false, {}},
+             {QStringLiteral("Database Properties..."), OrgCmdDatabaseProperties, {}, false, {}},
+             {QStringLiteral("&Save now"), OrgCmdSaveNow, {}, false, {}},
+             {QStringLiteral("Subscriptions manager..."), OrgCmdSubscriptions, {}, false, {}},
              {},
-             {QStringLiteral("Import Contacts CSV..."), OrgMainImportCsv, {}, false, {}},
+             {QStringLiteral("Import Contacts CSV..."), OrgCmdImportCsv, {}, false, {}},
              {QStringLiteral("Import document..."),
-              OrgMainImportDocument,
+              OrgCmdImportDocument,
               QStringLiteral("Ctrl+I"),
               false,
               {}},
-             {QStringLiteral("Export Contacts CSV..."), OrgMainExportCsv, {}, false, {}},
-             {QStringLiteral("Export Web page (HTML)..."), OrgMainExportHtml, {}, false, {}},
+             {QStringLiteral("Export Contacts CSV..."), OrgCmdExportCsv, {}, false, {}},
+             {QStringLiteral("Export Web page (HTML)..."), OrgCmdExportHtml, {}, false, {}},
              {QStringLiteral("Export document..."),
-              OrgMainExportDocument,
+              OrgCmdExportDocument,
               QStringLiteral("Ctrl+E"),
               false,
               {}},
              {},
-             {QStringLiteral("Print..."), OrgMainPrint, QStringLiteral("Ctrl+P"), false, {}},
+             {QStringLiteral("Print..."), OrgCmdPrint, QStringLiteral("Ctrl+P"), false, {}},
              {},
-             {QStringLiteral("Exit"), OrgMainExit, {}, false, {}},
-             {QStringLiteral("Exit without saving"), OrgMainExitWithoutSaving, {}, true, {}},
+             {QStringLiteral("Exit"), OrgCmdExit, {}, false, {}},
+             {QStringLiteral("Exit without saving"), OrgCmdExitWithoutSaving, {}, true, {}},
          }},
         {QStringLiteral("&Edit"),
          0,
          {},
          false,
          {
-             {QStringLiteral("Undo..."), OrgMainUndo, QStringLiteral("Ctrl+Z"), false, {}},
+             {QStringLiteral("Undo..."), OrgCmdUndo, QStringLiteral("Ctrl+Z"), false, {}},
              {},
-             {QStringLiteral("New Item"), OrgMainNewItem, QStringLiteral("Ctrl+N"), false, {}},
-             {QStringLiteral("New Task"), OrgMainNewTask, {}, false, {}},
-             {QStringLiteral("New To Do"), OrgMainNewToDo, {}, false, {}},
-             {QStringLiteral("New Note"), OrgMainNewNote, {}, false, {}},
-             {QStringLiteral("New Contact"), OrgMainNewContact, {}, false, {}},
-             {QStringLiteral("New temporary Task"), OrgMainNewTemporaryTask, {}, false, {}},
+             {QStringLiteral("New Item"), OrgCmdNewItem, QStringLiteral("Ctrl+N"), false, {}},
+             {QStringLiteral("New Task"), OrgCmdNewTask, {}, false, {}},
+             {QStringLiteral("New To Do"), OrgCmdNewToDo, {}, false, {}},
+             {QStringLiteral("New Note"), OrgCmdNewNote, {}, false, {}},
+             {QStringLiteral("New Contact"), OrgCmdNewContact, {}, false, {}},
+             {QStringLiteral("New temporary Task"), OrgCmdNewTemporaryTask, {}, false, {}},
              {},
-             {QStringLiteral("Edit / Open"), OrgMainOpen, QStringLiteral("Return"), false, {}},
-             {QStringLiteral("Copy"), OrgMainCopy, QStringLiteral("Ctrl+C"), false, {}},
-             {QStringLiteral("Paste"), OrgMainPaste, QStringLiteral("Ctrl+V"), false, {}},
-             {QStringLiteral("Remove"), OrgMainRemove, QStringLiteral("Del"), false, {}},
+             {QStringLiteral("Edit / Open"), OrgCmdOpen, QStringLiteral("Return"), false, {}},
+             {QStringLiteral("Copy"), OrgCmdCopy, QStringLiteral("Ctrl+C"), false, {}},
+             {QStringLiteral("Paste"), OrgCmdPaste, QStringLiteral("Ctrl+V"), false, {}},
+             {QStringLiteral("Remove"), OrgCmdRemove, QStringLiteral("Del"), false, {}},
              {QStringLiteral("Delete completely"),
-              OrgMainDeleteCompletely,
+              OrgCmdDeleteCompletely,
               QStringLiteral("Shift+Del"),
               false,
               {}},
@@ -107,50 +107,50 @@ const QList<COrgMainMenuEntry>& OrgMainMenu() {
               0,
               {},
               false,
-              {{QStringLiteral("Task"), OrgMainConvertTask, {}, false, {}},
-               {QStringLiteral("To do"), OrgMainConvertToDo, {}, false, {}},
-               {QStringLiteral("Note"), OrgMainConvertNote, {}, false, {}},
-               {QStringLiteral("Contact"), OrgMainConvertContact, {}, false, {}}}},
+              {{QStringLiteral("Task"), OrgCmdConvertTask, {}, false, {}},
+               {QStringLiteral("To do"), OrgCmdConvertToDo, {}, false, {}},
+               {QStringLiteral("Note"), OrgCmdConvertNote, {}, false, {}},
+               {QStringLiteral("Contact"), OrgCmdConvertContact, {}, false, {}}}},
              {},
-             {QStringLiteral("Properties"), OrgMainProperties, QStringLiteral("Alt+Return"), false, {}},
+             {QStringLiteral("Properties"), OrgCmdProperties, QStringLiteral("Alt+Return"), false, {}},
          }},
         {QStringLiteral("&View"),
          0,
          {},
          false,
          {
-             {QStringLiteral("Refresh"), OrgMainRefresh, {}, false, {}},
-             {QStringLiteral("Advisor"), OrgMainAdvisor, {}, false, {}},
+             {QStringLiteral("Refresh"), OrgCmdRefresh, {}, false, {}},
+             {QStringLiteral("Advisor"), OrgCmdAdvisor, {}, false, {}},
              {},
-             {QStringLiteral("Large icons"), OrgMainLargeIcons, {}, false, {}},
-             {QStringLiteral("List"), OrgMainListMode, {}, false, {}},
-             {QStringLiteral("Details"), OrgMainDetails, {}, false, {}},
+             {QStringLiteral("Large icons"), OrgCmdLargeIcons, {}, false, {}},
+             {QStringLiteral("List"), OrgCmdListMode, {}, false, {}},
+             {QStringLiteral("Details"), OrgCmdDetails, {}, false, {}},
              {},
-             {QStringLiteral("Toogle Live filter visibility"), OrgMainToggleLiveFilter, {}, false, {}},
-             {QStringLiteral("Toogle Calendar visibility"), OrgMainToggleCalendar, {}, false, {}},
-             {QStringLiteral("Toggle Note pane visibility"), OrgMainToggleDisplayPane, {}, false, {}},
+             {QStringLiteral("Toogle Live filter visibility"), OrgCmdToggleLiveFilter, {}, false, {}},
+             {QStringLiteral("Toogle Calendar visibility"), OrgCmdToggleCalendar, {}, false, {}},
+             {QStringLiteral("Toggle Note pane visibility"), OrgCmdToggleDisplayPane, {}, false, {}},
          }},
         {QStringLiteral("&Tools"),
          0,
          {},
          false,
          {
-             {QStringLiteral("SmartBox"), OrgMainSmartBox, QStringLiteral("Ctrl+Shift+Space"), false, {}},
-             {QStringLiteral("Search..."), OrgMainSearch, {}, false, {}},
-             {QStringLiteral("Date calculator..."), OrgMainDateCalculator, {}, false, {}},
+             {QStringLiteral("SmartBox"), OrgCmdSmartBox, QStringLiteral("Ctrl+Shift+Space"), false, {}},
+             {QStringLiteral("Search..."), OrgCmdSearch, {}, false, {}},
+             {QStringLiteral("Date calculator..."), OrgCmdDateCalculator, {}, false, {}},
              {},
-             {QStringLiteral("General Preferences..."), OrgMainPreferences, {}, false, {}},
-             {QStringLiteral("Global HotKeys..."), OrgMainHotKeys, {}, false, {}},
-             {QStringLiteral("Fields manager"), OrgMainFieldsManager, {}, true, {}},
-             {QStringLiteral("Developer's tests"), OrgMainDeveloperTests, {}, true, {}},
+             {QStringLiteral("General Preferences..."), OrgCmdPreferences, {}, false, {}},
+             {QStringLiteral("Global HotKeys..."), OrgCmdHotKeys, {}, false, {}},
+             {QStringLiteral("Fields manager"), OrgCmdFieldsManager, {}, true, {}},
+             {QStringLiteral("Developer's tests"), OrgCmdDeveloperTests, {}, true, {}},
          }},
         {QStringLiteral("&Help"),
          0,
          {},
          false,
          {
-             {QStringLiteral("Index"), OrgMainHelpIndex, QStringLiteral("F1"), false, {}},
-             {QStringLiteral("About..."), OrgMainAbout, {}, false, {}},
+             {QStringLiteral("Index"), OrgCmdHelpIndex, QStringLiteral("F1"), false, {}},
+             {QStringLiteral("About..."), OrgCmdAbout, {}, false, {}},
          }},
     };
     return menu;
@@ -158,16 +158,16 @@ const QList<COrgMainMenuEntry>& OrgMainMenu() {
 
 const QList<COrgMainMenuEntry>& OrgTrayMenu() {
     static const QList<COrgMainMenuEntry> menu = {
-        {QStringLiteral("Show Zumbrel"), OrgMainShowFromTray, {}, false, {}},
+        {QStringLiteral("Show Zumbrel"), OrgCmdShowFromTray, {}, false, {}},
         {},
-        {QStringLiteral("New Task"), OrgMainNewTask, {}, false, {}},
-        {QStringLiteral("New To do"), OrgMainNewToDo, {}, false, {}},
-        {QStringLiteral("New Note"), OrgMainNewNote, {}, false, {}},
-        {QStringLiteral("New contact"), OrgMainNewContact, {}, false, {}},
+        {QStringLiteral("New Task"), OrgCmdNewTask, {}, false, {}},
+        {QStringLiteral("New To do"), OrgCmdNewToDo, {}, false, {}},
+        {QStringLiteral("New Note"), OrgCmdNewNote, {}, false, {}},
+        {QStringLiteral("New contact"), OrgCmdNewContact, {}, false, {}},
         {},
-        {QStringLiteral("Minimize all reminders"), OrgMainMinimizeReminders, {}, false, {}},
+        {QStringLiteral("Minimize all reminders"), OrgCmdMinimizeReminders, {}, false, {}},
         {},
-        {QStringLiteral("Exit"), OrgMainExit, {}, false, {}},
+        {QStringLiteral("Exit"), OrgCmdExit, {}, false, {}},
     };
     return menu;
 }

@@ -1,4 +1,4 @@
-#include "app/main_commands.h"
+#include "app/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,22 @@ TEST(MainKeys, Table) {
         {"Ctrl+Shift+Alt+F12", EOrgKey::F12, OrgModCtrl | OrgModShift | OrgModAlt, false, false,
          OrgKeyDiagnostics},
         {"F12", EOrgKey::F12, 0, false, false, OrgKeyNone},
-        {"Ctrl+N", EOrgKey::N, OrgModCtrl, false, false, OrgMainNewItem},
-        {"Ctrl+Shift+N", EOrgKey::N, OrgModCtrl | OrgModShift, false, false, OrgMainNewItem},
-        {"Del in list", EOrgKey::Delete, 0, true, true, OrgMainRemove},
-        {"Shift+Del in list", EOrgKey::Delete, OrgModShift, true, true, OrgMainDeleteCompletely},
+        {"Ctrl+N", EOrgKey::N, OrgModCtrl, false, false, OrgCmdNewItem},
+        {"Ctrl+Shift+N", EOrgKey::N, OrgModCtrl | OrgModShift, false, false, OrgCmdNewItem},
+        {"Del in list", EOrgKey::Delete, 0, true, true, OrgCmdRemove},
+        {"Shift+Del in list", EOrgKey::Delete, OrgModShift, true, true, OrgCmdDeleteCompletely},
         {"Del in an edit box", EOrgKey::Delete, 0, false, false, OrgKeyNone},
-        {"Enter in list", EOrgKey::Return, 0, true, true, OrgMainOpen},
-        {"Alt+Enter in list", EOrgKey::Return, OrgModAlt, true, true, OrgMainProperties},
+        {"Enter in list", EOrgKey::Return, 0, true, true, OrgCmdOpen},
+        {"Alt+Enter in list", EOrgKey::Return, OrgModAlt, true, true, OrgCmdProperties},
         {"Enter in an edit box", EOrgKey::Return, 0, false, false, OrgKeyNone},
-        {"Ctrl+C in list", EOrgKey::C, OrgModCtrl, true, true, OrgMainCopy},
+        {"Ctrl+C in list", EOrgKey::C, OrgModCtrl, true, true, OrgCmdCopy},
         {"Ctrl+C in an edit box", EOrgKey::C, OrgModCtrl, false, false, OrgKeyNone},
-        {"Ctrl+V", EOrgKey::V, OrgModCtrl, false, false, OrgMainPaste},
+        {"Ctrl+V", EOrgKey::V, OrgModCtrl, false, false, OrgCmdPaste},
         {"Ctrl+Shift+V", EOrgKey::V, OrgModCtrl | OrgModShift, false, false, OrgKeyNone},
-        {"Ctrl+P", EOrgKey::P, OrgModCtrl, false, false, OrgMainPrint},
-        {"Ctrl+I", EOrgKey::I, OrgModCtrl, false, false, OrgMainImportDocument},
-        {"Ctrl+E", EOrgKey::E, OrgModCtrl, false, false, OrgMainExportDocument},
-        {"Ctrl+Z", EOrgKey::Z, OrgModCtrl, false, false, OrgMainUndo},
+        {"Ctrl+P", EOrgKey::P, OrgModCtrl, false, false, OrgCmdPrint},
+        {"Ctrl+I", EOrgKey::I, OrgModCtrl, false, false, OrgCmdImportDocument},
+        {"Ctrl+E", EOrgKey::E, OrgModCtrl, false, false, OrgCmdExportDocument},
+        {"Ctrl+Z", EOrgKey::Z, OrgModCtrl, false, false, OrgCmdUndo},
         {"Alt+Z", EOrgKey::Z, OrgModAlt, false, false, OrgKeyNone},
     };
     for (const Case& c : cases)

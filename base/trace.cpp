@@ -1,7 +1,7 @@
-#include "app/trace.h"
+#include "base/trace.h"
 
-#include "app/date_text.h"
-#include "app/paths.h"
+#include "base/date_text.h"
+#include "base/paths.h"
 #include "platform/special_folders.h"
 
 #include <QDir>
@@ -149,9 +149,13 @@ void OrgTrace(const QString& thread, const char* sourceFile, int line, const QSt
     WriteLocked(s, FindOrCreate(s, thread), sourceFile, line, message);
 }
 
-void OrgTrace(const QString& text, COrgSourceLocation where) { OrgTrace(QString(), where.file, where.line, text, false); }
+void OrgTrace(const QString& text, COrgSourceLocation where) {
+    OrgTrace(QString(), where.file, where.line, text, false);
+}
 
-void OrgDiag(const QString& text, COrgSourceLocation where) { OrgTrace(QString(), where.file, where.line, text, false); }
+void OrgDiag(const QString& text, COrgSourceLocation where) {
+    OrgTrace(QString(), where.file, where.line, text, false);
+}
 
 COrgTraceScope::COrgTraceScope(const char* sourceFile, int line, const QString& function,
                                const QString& thread)

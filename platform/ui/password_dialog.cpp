@@ -1,4 +1,4 @@
-#include "store/ui/password_dialog.h"
+#include "platform/ui/password_dialog.h"
 
 #include "platform/ui/qt_ui_service.h"
 #include "store/file_crypt.h"
@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-COrgPasswordDialog::COrgPasswordDialog(EOrgPasswordMode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
+COrgPasswordDialog::COrgPasswordDialog(EOrgPasswordMode mode, QWidget* parent)
+    : QDialog(parent), m_mode(mode) {
     setWindowTitle(QString::fromLatin1(kOrgPasswordDialogTitle));
     auto* layout = new QVBoxLayout(this);
     auto* prompt = new QLabel(QString::fromLatin1(mode == EOrgPasswordMode::Enter ? kOrgPasswordEnterPrompt
@@ -43,7 +44,9 @@ COrgPasswordDialog::COrgPasswordDialog(EOrgPasswordMode mode, QWidget* parent) :
     m_password->setFocus();
 }
 
-QString COrgPasswordDialog::Password() const { return m_password->text(); }
+QString COrgPasswordDialog::Password() const {
+    return m_password->text();
+}
 
 void COrgPasswordDialog::accept() {
     if (m_mode == EOrgPasswordMode::NewPassword && m_password->text() != m_confirm->text()) {

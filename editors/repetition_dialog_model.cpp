@@ -1,4 +1,4 @@
-#include "schedule/repetition_dialog_model.h"
+#include "editors/repetition_dialog_model.h"
 
 #include "platform/ui_service.h"
 #include "schedule/repetition.h"

@@ -1,7 +1,7 @@
-#include "app/options.h"
+#include "base/options.h"
 
-#include "app/ini_file.h"
-#include "app/paths.h"
+#include "base/ini_file.h"
+#include "base/paths.h"
 
 #include <QFile>
 #include <QStringList>

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+// The main data file's name inside a database folder.
+inline const QString kOrgMainDataFileName = QStringLiteral("_main_data.organizer");
 inline const QString kOrgDataFolderName = QStringLiteral("My Divaveviv Documents");
 inline const QString kOrgOptionsFileName = QStringLiteral("org_options.ini");
 inline const QString kOrgPortableMarkerName = QStringLiteral("portable_on.txt");
@@ -33,6 +35,10 @@ QString OrgGetOptionsFolder();
 QString OrgGetOptionsFile();
 // "LOGS" beside the executable when that can be written, else inside the options folder.
 QString OrgGetLogFolder();
+
+// The main file a database path names: a database folder stands for its main data file, any
+// other path for itself.
+QString OrgDatabaseMainFile(const QString& path);
 
 // Makes a database folder (one level) and its "backups" subfolder; false when the folder is not there.
 bool OrgCreateDatabaseFolder(const QString& path);

@@ -3,34 +3,14 @@
 // windows: a menu command identifier and a selection of items. Also the contact actions
 // ("Item specific") and the item context menu as data the windows draw.
 
+#include "app/command_ids.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class COrgDocument;
 class COrgItem;
-
-// Menu command identifiers.
-enum EOrgItemCommand {
-    OrgCmdOpen = 32791,
-    OrgCmdProperties = 32801,
-    OrgCmdRemove = 32792,
-    OrgCmdDeleteCompletely = 32803,
-    OrgCmdLocate = 32871,
-    OrgCmdCopy = 57634,
-    OrgCmdPaste = 57637,
-    OrgCmdPriority0 = 32873,  // ... 32883 for 100%
-    OrgCmdCompleted0 = 32885, // ... 32895 for 100%
-    OrgCmdCompletedToggle = 32909,
-    OrgCmdCopyTitle = 32898,
-    OrgCmdCopyTitleContents = 32900,
-    OrgCmdCopyEverything = 32902,
-    OrgCmdConvertTask = 32853,
-    OrgCmdConvertToDo = 32855,
-    OrgCmdConvertNote = 32857,
-    OrgCmdConvertContact = 32859,
-    OrgCmdItemActionFirst = 50000, // "Item specific" entries, at most 200
-};
 
 enum EOrgItemsCommandFlag { OrgCmdFlagNoConfirm = 1 };
 

@@ -1,7 +1,7 @@
-#include "views/item_compare.h"
+#include "store/item_compare.h"
 
+#include "base/shell_sort.h"
 #include "store/item.h"
-#include "views/shell_sort.h"
 
 #include <algorithm>
 #include <utility>

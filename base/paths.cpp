@@ -1,8 +1,7 @@
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include "base/safe_file.h"
 #include "platform/special_folders.h"
-#include "store/document.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +151,10 @@ QString OrgGetLogFolder() {
         return QString();
     const QString folder = OrgPathJoin(options, QStringLiteral("LOGS"));
     return MakeFolder(folder) ? folder : QString();
+}
+
+QString OrgDatabaseMainFile(const QString& path) {
+    return QFileInfo(path).isDir() ? OrgPathJoin(path, kOrgMainDataFileName) : path;
 }
 
 bool OrgCreateDatabaseFolder(const QString& path) {

@@ -17,7 +17,8 @@ inline const QString kOrgMainThreadName = QStringLiteral("MainThread");
 struct COrgSourceLocation {
     const char* file = "";
     int line = 0;
-    static constexpr COrgSourceLocation Current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    static constexpr COrgSourceLocation Current(const char* file = __builtin_FILE(),
+                                                int line = __builtin_LINE()) {
         return {file, line};
     }
 };

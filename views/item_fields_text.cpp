@@ -1,4 +1,4 @@
-#include "store/item_fields_text.h"
+#include "views/item_fields_text.h"
 
 #include "store/document.h"
 #include "views/columns.h"

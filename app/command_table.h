@@ -3,61 +3,10 @@
 // keyboard table that turns key presses into commands. The window draws and routes; what a key
 // means is decided here, so it is tested without a screen.
 
+#include "app/command_ids.h"
+
 #include <QList>
 #include <QString>
-
-enum EOrgMainCommand {
-    OrgMainNewDatabase = 32804,
-    OrgMainOpenDatabase = 57601,
-    OrgMainDatabaseProperties = 32778,
-    OrgMainSaveNow = 32921,
-    OrgMainSubscriptions = 32925,
-    OrgMainImportCsv = 32809,
-    OrgMainImportDocument = 32906,
-    OrgMainExportCsv = 32813,
-    OrgMainExportHtml = 32817,
-    OrgMainExportDocument = 32904,
-    OrgMainPrint = 32819,
-    OrgMainExit = 32773,
-    OrgMainExitWithoutSaving = 32800,
-    OrgMainUndo = 57643,
-    OrgMainCopy = 57634,
-    OrgMainPaste = 57637,
-    OrgMainOpen = 32791,
-    OrgMainRemove = 32792,
-    OrgMainDeleteCompletely = 32803,
-    OrgMainConvertTask = 32853,
-    OrgMainConvertToDo = 32855,
-    OrgMainConvertNote = 32857,
-    OrgMainConvertContact = 32859,
-    OrgMainProperties = 32801,
-    OrgMainRefresh = 32783,
-    OrgMainAdvisor = 32786,
-    OrgMainSmartBox = 32914,
-    OrgMainLargeIcons = 32834,
-    OrgMainListMode = 59410,
-    OrgMainDetails = 32832,
-    OrgMainToggleLiveFilter = 32916,
-    OrgMainToggleCalendar = 32918,
-    OrgMainNewItem = 32774,
-    OrgMainNewTask = 32779,
-    OrgMainNewToDo = 32780,
-    OrgMainNewNote = 32781,
-    OrgMainNewContact = 32782,
-    OrgMainNewTemporaryTask = 32911,
-    OrgMainSearch = 32836,
-    OrgMainDateCalculator = 32847,
-    OrgMainPreferences = 32837,
-    OrgMainHotKeys = 32912,
-    OrgMainHelpIndex = 57670,
-    OrgMainAbout = 32799,
-    OrgMainDeveloperTests = 32785,
-    OrgMainFieldsManager = 32923,
-    OrgMainShowFromTray = 32841,
-    OrgMainMinimizeReminders = 32845,
-    // Not in the menus: the display pane's visibility.
-    OrgMainToggleDisplayPane = 32990,
-};
 
 // Pseudo-commands of the keyboard table.
 enum EOrgMainKeyAction {

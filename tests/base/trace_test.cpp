@@ -1,7 +1,7 @@
-#include "app/trace.h"
+#include "base/trace.h"
 
+#include "base/date_time.h"
 #include "platform/special_folders.h"
-#include "store/date_time.h"
 #include "support/test_support.h"
 
 #include <QDir>

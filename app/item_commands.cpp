@@ -1,12 +1,12 @@
-#include "store/item_commands.h"
+#include "app/item_commands.h"
 
 #include "platform/main_window_iface.h"
 #include "platform/ui_service.h"
 #include "store/document.h"
-#include "store/item_fields_text.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
 #include "store/undo_log.h"
+#include "views/item_fields_text.h"
 
 #include <QRegularExpression>
 #include <QSet>

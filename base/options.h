@@ -4,7 +4,8 @@
 // program always has. One store serves the whole process (OrgGetOptions); it is read at start
 // and written at exit and when the options dialog is confirmed.
 
-#include "store/date_time.h"
+#include "base/date_time.h"
+#include "base/geometry.h"
 
 #include <QMap>
 #include <QString>
@@ -45,16 +46,6 @@ const std::vector<SOrgOptionInfo>& OrgOptionTable();
 const SOrgOptionInfo* OrgFindOptionInfo(const QString& key);
 
 // A rectangle in screen coordinates, stored as "left,top,right,bottom".
-struct SOrgRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const SOrgRect&) const = default;
-};
-
 class COrgOptions {
 public:
     COrgOptions() = default;

@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "base/paths.h"
 #include "platform/special_folders.h"
 #include "support/test_home.h"
 #include "support/test_support.h"
