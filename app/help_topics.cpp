@@ -1,7 +1,7 @@
 #include "app/help_topics.h"
 
 #include "base/paths.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 QString OrgHelpTopicPath(const QString& topic) {
     const qsizetype separator = topic.indexOf(QStringLiteral("::"));
@@ -17,5 +17,5 @@ QString OrgHelpTopicPath(const QString& topic) {
 }
 
 bool OrgShowHelpTopic(const QString& topic) {
-    return OrgUi().OpenUrl(OrgHelpTopicPath(topic));
+    return OrgDesktop().OpenUrl(OrgHelpTopicPath(topic));
 }

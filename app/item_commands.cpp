@@ -1,7 +1,7 @@
 #include "app/item_commands.h"
 
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
@@ -13,14 +13,16 @@
 
 namespace {
 QString CurrentFolder() {
-    const COrgMainWindowIface* window = OrgMainWindow();
+    const COrgMainWindow* window = OrgMainWindow();
     const QString folder = window ? window->CurrentFolderPath() : QString();
     return folder.isEmpty() ? QStringLiteral("\\") : folder;
 }
 
-void Refresh() {
-    if (COrgMainWindowIface* window = OrgMainWindow())
-        window->RefreshContents();
+void Refresh(COrgDocument* doc, const std::vector<COrgItem*>& items) {
+    QStringList guids;
+    for (const COrgItem* item : items)
+        guids << item->GetGuid();
+    OrgPublishChange(SOrgChange::Items(guids), doc);
 }
 
 std::vector<COrgItem*> Resolve(COrgDocument* doc, const QStringList& guids) {
@@ -43,7 +45,8 @@ void RecordModify(const std::vector<COrgItem*>& items) {
 bool Confirm(const QString& text, int flags) {
     if (flags & OrgCmdFlagNoConfirm)
         return true;
-    return OrgUi().MessageBox(text, QString(), EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) == OrgIdOk;
+    return OrgDesktop().MessageBox(text, QString(), EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) ==
+           OrgIdOk;
 }
 
 int ConvertTarget(int command) {
@@ -81,9 +84,9 @@ void Convert(COrgDocument* doc, const QStringList& guids, int type, int flags) {
             item->Vars().SetInt64(QStringLiteral("reminder_n_before_count"), 5);
         }
     }
-    Refresh();
+    Refresh(doc, items);
     if (guids.size() == 1 && !items.empty())
-        if (COrgMainWindowIface* window = OrgMainWindow())
+        if (COrgMainWindow* window = OrgMainWindow())
             window->OpenItemEditor(items.front()->GetGuid());
 }
 } // namespace
@@ -122,14 +125,14 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
     for (const QString& guid : guids)
         if (doc->Tree().FindByGuid(guid))
             return false; // folders take no item commands
-    COrgMainWindowIface* window = OrgMainWindow();
+    COrgMainWindow* window = OrgMainWindow();
 
     if (command >= OrgCmdPriority0 && command <= OrgCmdPriority0 + 10) {
         const std::vector<COrgItem*> items = Resolve(doc, guids);
         RecordModify(items);
         for (COrgItem* item : items)
             item->SetPriority((command - OrgCmdPriority0) * 10);
-        Refresh();
+        Refresh(doc, items);
         return true;
     }
     if ((command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10) ||
@@ -142,7 +145,7 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
             else
                 item->SetCompletion((command - OrgCmdCompleted0) * 10);
         }
-        Refresh();
+        Refresh(doc, items);
         return true;
     }
     if (const int type = ConvertTarget(command); type >= 0) {
@@ -171,11 +174,11 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
     case OrgCmdCopy: {
         const QString text = OrgItemLinksText(guids, doc);
         if (!text.isEmpty())
-            OrgUi().SetClipboardText(text);
+            OrgDesktop().SetClipboardText(text);
         return true;
     }
     case OrgCmdPaste:
-        OrgItemsOperation(OrgUi().ClipboardText(), OrgOpCopy, CurrentFolder(), CurrentFolder(),
+        OrgItemsOperation(OrgDesktop().ClipboardText(), OrgOpCopy, CurrentFolder(), CurrentFolder(),
                           OrgOpFlagRefresh | OrgOpFlagKeepTitle, doc);
         return true;
     case OrgCmdCopyTitle:
@@ -183,7 +186,7 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
     case OrgCmdCopyEverything: {
         const QString text = OrgItemsAsText(guids, command, doc);
         if (!text.isEmpty())
-            OrgUi().SetClipboardText(text);
+            OrgDesktop().SetClipboardText(text);
         return true;
     }
     default:
@@ -237,7 +240,7 @@ QList<COrgItemAction> OrgItemActions(const COrgItem& item) {
 }
 
 bool OrgRunItemAction(const COrgItemAction& action) {
-    return OrgUi().OpenUrl(action.Target());
+    return OrgDesktop().OpenUrl(action.Target());
 }
 
 QList<COrgItemAction> OrgItemContextActions(const QStringList& guids, COrgDocument* docArg) {

@@ -3,8 +3,8 @@
 #include "base/options.h"
 #include "base/paths.h"
 #include "base/trace.h"
+#include "platform/desktop.h"
 #include "platform/special_folders.h"
-#include "platform/ui_service.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 
@@ -28,7 +28,7 @@ void CleanUpFirstPortableRun() {
 }
 
 EOrgStartupResult Abort(const QString& message) {
-    OrgUi().MessageBox(message);
+    OrgDesktop().MessageBox(message);
     OrgTrace(QStringLiteral("Start-up ended: ") + message);
     return EOrgStartupResult::Aborted;
 }
@@ -56,13 +56,13 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
     const QString defaultMain = OrgGetDefaultDbMainFile();
     const QString legacy = OrgGetLegacyMainFile();
     if (!legacy.isEmpty() && QFileInfo::exists(legacy)) {
-        OrgUi().MessageBox(QStringLiteral("moving\r\n") + legacy + QStringLiteral("\r\nto:\r\n") +
-                           defaultMain);
+        OrgDesktop().MessageBox(QStringLiteral("moving\r\n") + legacy + QStringLiteral("\r\nto:\r\n") +
+                                defaultMain);
         if (!QFile::rename(legacy, defaultMain))
             return Abort(
                 QStringLiteral("Moving the database file (due to some changes in how I store information) "
                                "failed. Aborting (arenn't you using two instances of the program ?)"));
-        OrgUi().MessageBox(
+        OrgDesktop().MessageBox(
             QStringLiteral("I can see you have already used the program. Thanks!\r\nNote that I "
                            "changed the location of your database to:\r\n") +
             defaultMain + QStringLiteral("\r\n\r\nIf you care..."));
@@ -77,7 +77,7 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
         if (!OrgIsAbsolutePath(path))
             path = OrgPathJoin(OrgGetProgramFolder(), path);
         if (!QFileInfo::exists(path)) {
-            OrgUi().MessageBox(
+            OrgDesktop().MessageBox(
                 QStringLiteral("Recently opened document does not exists. Default document will be "
                                "open.\r\nRecent document path:") +
                 path);

@@ -6,7 +6,7 @@
 #include "exchange/csv_export.h"
 #include "exchange/csv_format.h"
 #include "exchange/csv_import.h"
-#include "platform/console_ui_service.h"
+#include "platform/console_desktop.h"
 #include "store/document.h"
 
 #include <QFile>
@@ -84,9 +84,9 @@ void ReportFile(benchmark::State& state, const QString& path) {
 // Reading, guessing, parsing and creating the contacts, as OK in the dialog does it.
 void BM_CsvImport(benchmark::State& state) {
     const QString path = CsvFile(Contacts(state));
-    COrgConsoleUiService ui;
+    COrgConsoleDesktop ui;
     ui.SetEcho(false);
-    COrgUiServiceGuard guard(&ui);
+    COrgDesktopGuard guard(&ui);
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<COrgDocument>();
@@ -119,9 +119,9 @@ void BM_CsvParse(benchmark::State& state) {
 }
 
 void BM_CsvExport(benchmark::State& state) {
-    COrgConsoleUiService ui;
+    COrgConsoleDesktop ui;
     ui.SetEcho(false);
-    COrgUiServiceGuard guard(&ui);
+    COrgDesktopGuard guard(&ui);
     COrgDocument doc;
     COrgCsvImport import;
     import.LoadFile(CsvFile(Contacts(state)));

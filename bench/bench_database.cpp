@@ -2,7 +2,7 @@
 // saving, both again without the disk, and the password container's encryption and decryption
 // of the saved file. Wall-clock times: saving includes the flush to disk that makes it safe.
 #include "bench/bench_data.h"
-#include "platform/console_ui_service.h"
+#include "platform/console_desktop.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 
@@ -49,10 +49,10 @@ void BM_Load(benchmark::State& state) {
 
 void BM_LoadEncrypted(benchmark::State& state) {
     const QString path = OrgBenchEncryptedFile(Items(state));
-    COrgConsoleUiService ui;
+    COrgConsoleDesktop ui;
     ui.SetEcho(false);
     ui.SetPassword(OrgBenchPassword());
-    COrgUiServiceGuard guard(&ui);
+    COrgDesktopGuard guard(&ui);
     LoadEach(state, path);
 }
 

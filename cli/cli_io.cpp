@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "cli/commands.h"
 #include "cli/password_input.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 
@@ -30,8 +30,8 @@ QString OrgCliTerminalText(const QString& text) {
 
 bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOptions& options) {
     COrgCliPasswordSource passwords(options.passwordStdin);
-    COrgCliUiService ui(passwords);
-    COrgUiServiceGuard guard(&ui);
+    COrgCliDesktop ui(passwords);
+    COrgDesktopGuard guard(&ui);
     const bool loaded = doc.Load(path);
     for (const QString& message : ui.Messages())
         OrgCliPrintLine(stderr, message);
@@ -82,9 +82,9 @@ bool COrgCliWriteGuard::Load(COrgDocument& doc, const COrgCliOptions& options) c
 }
 
 bool OrgCliSaveDatabase(COrgDocument& doc) {
-    COrgConsoleUiService ui;
+    COrgConsoleDesktop ui;
     ui.SetEcho(false);
-    COrgUiServiceGuard guard(&ui);
+    COrgDesktopGuard guard(&ui);
     const bool saved = doc.Save(doc.GetMainFilePath());
     for (const QString& message : ui.Messages())
         OrgCliPrintLine(stderr, message);

@@ -4,7 +4,7 @@
 #include "cli/cli_io.h"
 #include "cli/json_dump.h"
 #include "cli/password_input.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 
@@ -86,9 +86,9 @@ int OrgCliResave(const COrgCliOptions& options) {
     COrgDocument doc;
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
-    COrgConsoleUiService ui;
+    COrgConsoleDesktop ui;
     ui.SetEcho(false);
-    COrgUiServiceGuard guard(&ui);
+    COrgDesktopGuard guard(&ui);
     const bool saved = doc.Save(out);
     for (const QString& message : ui.Messages())
         OrgCliPrintLine(stderr, message);

@@ -8,7 +8,7 @@
 #include "exchange/merge.h"
 #include "finding/search_criteria.h"
 #include "finding/search_tool.h"
-#include "platform/console_ui_service.h"
+#include "platform/console_desktop.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/folder_tree.h"
@@ -31,8 +31,8 @@ public:
     }
 
 private:
-    COrgConsoleUiService m_ui;
-    COrgUiServiceGuard m_guard;
+    COrgConsoleDesktop m_ui;
+    COrgDesktopGuard m_guard;
 };
 
 // A folder as the user typed it ("Work/Projects", "\\Work\\Projects\\") as the tree names it.

@@ -109,12 +109,12 @@ std::optional<QString> COrgCliPasswordSource::Get(const QString& prompt, bool co
     return first;
 }
 
-COrgCliUiService::COrgCliUiService(COrgCliPasswordSource& passwords) : m_passwords(passwords) {
+COrgCliDesktop::COrgCliDesktop(COrgCliPasswordSource& passwords) : m_passwords(passwords) {
     // The caller prints what the loader said, once, next to its own verdict.
     SetEcho(false);
 }
 
-std::optional<QString> COrgCliUiService::PromptPassword(EOrgPasswordMode mode) {
+std::optional<QString> COrgCliDesktop::PromptPassword(EOrgPasswordMode mode) {
     m_asked = true;
     if (mode == EOrgPasswordMode::NewPassword)
         return m_passwords.Get(QString::fromLatin1(kOrgPasswordNewPrompt), true);

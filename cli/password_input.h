@@ -3,7 +3,7 @@
 // list and in shell history): one line of standard input with --password-stdin, otherwise a prompt
 // without echo when standard input is a terminal, otherwise nowhere, and the caller says why.
 
-#include "platform/console_ui_service.h"
+#include "platform/console_desktop.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +30,9 @@ private:
 // The user-interface service of the tool: the loader's messages are collected for the caller to
 // print, and its password prompt is answered from the password source, so a password is asked
 // for only when the file really is encrypted.
-class COrgCliUiService : public COrgConsoleUiService {
+class COrgCliDesktop : public COrgConsoleDesktop {
 public:
-    explicit COrgCliUiService(COrgCliPasswordSource& passwords);
+    explicit COrgCliDesktop(COrgCliPasswordSource& passwords);
 
     std::optional<QString> PromptPassword(EOrgPasswordMode mode) override;
 

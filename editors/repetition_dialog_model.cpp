@@ -1,6 +1,6 @@
 #include "editors/repetition_dialog_model.h"
 
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/repetition.h"
 #include "store/item.h"
 
@@ -62,7 +62,8 @@ bool COrgRepetitionDialogModel::Accept() {
         vars.SetString(kOrgVarRepeatType, unit);
         const qint32 count = EditNumber(countText);
         if (count == 0) {
-            OrgUi().MessageBox(QStringLiteral("Every 0 ") + unit + QStringLiteral("\r\nI can't do that."));
+            OrgDesktop().MessageBox(QStringLiteral("Every 0 ") + unit +
+                                    QStringLiteral("\r\nI can't do that."));
             return false;
         }
         // Stored as its 32 bits without sign extension, as the program always stored it; the rule
@@ -84,7 +85,7 @@ bool COrgRepetitionDialogModel::Accept() {
         vars.SetString(kOrgVarRepeatType, kOrgRepeatMonthly);
         const qint32 day = EditNumber(monthDayText);
         if (day < 1 || day > 31) {
-            OrgUi().MessageBox(QStringLiteral("Error in \"day of month\""));
+            OrgDesktop().MessageBox(QStringLiteral("Error in \"day of month\""));
             return false;
         }
         vars.SetInt64(kOrgVarRepeatMonthDay, day);

@@ -2,7 +2,7 @@
 
 #include "base/safe_file.h"
 #include "exchange/csv_format.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/folder_tree.h"
@@ -50,19 +50,20 @@ QString OrgContactsCsvText(const QString& folderPath, COrgDocument* doc, int* co
 bool OrgExportContactsCsv(const QString& folderPath, COrgDocument* doc) {
     const QString folder = OrgNormalizeFolderPath(folderPath.isEmpty() ? kOrgRootPath : folderPath);
     if (folder != kOrgRootPath &&
-        OrgUi().MessageBox(OrgCsvExportQuestion(folder), QString(), EOrgMsgButtons::OkCancel,
-                           EOrgMsgIcon::Question) != OrgIdOk)
+        OrgDesktop().MessageBox(OrgCsvExportQuestion(folder), QString(), EOrgMsgButtons::OkCancel,
+                                EOrgMsgIcon::Question) != OrgIdOk)
         return false;
     int count = 0;
     const QString text = OrgContactsCsvText(folder, doc, &count);
     if (count == 0) {
-        OrgUi().MessageBox(kOrgCsvNothingToExport);
+        OrgDesktop().MessageBox(kOrgCsvNothingToExport);
         return false;
     }
-    const std::optional<QString> path = OrgUi().ChooseSaveFile(kOrgCsvExportChooserTitle, kOrgCsvFileFilter);
+    const std::optional<QString> path =
+        OrgDesktop().ChooseSaveFile(kOrgCsvExportChooserTitle, kOrgCsvFileFilter);
     if (!path || path->isEmpty())
         return false;
     const bool written = OrgWriteFileSafely(*path, text.toUtf8());
-    OrgUi().MessageBox(written ? kOrgCsvExportSucceeded : kOrgCsvExportFailed);
+    OrgDesktop().MessageBox(written ? kOrgCsvExportSucceeded : kOrgCsvExportFailed);
     return written;
 }

@@ -1,8 +1,8 @@
 #include "exchange/csv_import.h"
 
 #include "exchange/csv_export.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/undo_log.h"
@@ -77,7 +77,7 @@ bool COrgCsvImport::SetText(const QString& text) {
     const SOrgCsvDelimiterGuess guess = OrgCsvGuessDelimiter(m_text);
     m_delimiter = guess.delimiter;
     if (!guess.decided)
-        OrgUi().MessageBox(kOrgCsvDelimiterTie);
+        OrgDesktop().MessageBox(kOrgCsvDelimiterTie);
     m_header = OrgCsvLooksLikeHeader(m_text);
     m_assigned.clear();
     Parse();
@@ -86,7 +86,7 @@ bool COrgCsvImport::SetText(const QString& text) {
 
 bool COrgCsvImport::SetDelimiterText(const QString& text) {
     if (text.size() != 1) {
-        OrgUi().MessageBox(kOrgCsvBadDelimiter);
+        OrgDesktop().MessageBox(kOrgCsvBadDelimiter);
         return false;
     }
     m_delimiter = text[0];
@@ -216,24 +216,25 @@ int COrgCsvImport::Import(const QString& folderPath, COrgDocument* doc) {
             ++count;
         }
     }
-    if (COrgMainWindowIface* window = OrgMainWindow())
-        window->RefreshContents();
-    OrgUi().MessageBox(QString::number(count) + kOrgCsvImportedSuffix);
+    // New contacts, and perhaps the folder made for them.
+    OrgPublishChange(SOrgChange::Tree(), doc);
+    OrgDesktop().MessageBox(QString::number(count) + kOrgCsvImportedSuffix);
     return count;
 }
 
 std::unique_ptr<COrgCsvImport> OrgCsvImportOpen(const QString& folderPath) {
     const QString folder = OrgNormalizeFolderPath(folderPath.isEmpty() ? kOrgRootPath : folderPath);
     if (folder != kOrgRootPath &&
-        OrgUi().MessageBox(OrgCsvImportQuestion(folder), QString(), EOrgMsgButtons::OkCancel,
-                           EOrgMsgIcon::Question) != OrgIdOk)
+        OrgDesktop().MessageBox(OrgCsvImportQuestion(folder), QString(), EOrgMsgButtons::OkCancel,
+                                EOrgMsgIcon::Question) != OrgIdOk)
         return nullptr;
-    const std::optional<QString> path = OrgUi().ChooseOpenFile(kOrgCsvImportChooserTitle, kOrgCsvFileFilter);
+    const std::optional<QString> path =
+        OrgDesktop().ChooseOpenFile(kOrgCsvImportChooserTitle, kOrgCsvFileFilter);
     if (!path || path->isEmpty())
         return nullptr;
     auto import = std::make_unique<COrgCsvImport>();
     if (!import->LoadFile(*path)) {
-        OrgUi().MessageBox(kOrgCsvCouldNotLoad);
+        OrgDesktop().MessageBox(kOrgCsvCouldNotLoad);
         return nullptr;
     }
     return import;

@@ -2,8 +2,8 @@
 
 #include "base/trace.h"
 #include "exchange/merge.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 
 bool OrgExportDocument(COrgDocument& source, const QStringList* selection, const QString& path,
@@ -34,7 +34,7 @@ bool OrgImportDocument(const QString& path, COrgDocument* destinationArg, const 
 
 bool COrgExportDialogModel::Browse() {
     const std::optional<QString> chosen =
-        OrgUi().ChooseSaveFile(kOrgExchangeChooserTitle, kOrgExchangeFileFilter, m_path);
+        OrgDesktop().ChooseSaveFile(kOrgExchangeChooserTitle, kOrgExchangeFileFilter, m_path);
     if (!chosen || chosen->isEmpty())
         return false;
     m_path = *chosen;
@@ -44,24 +44,24 @@ bool COrgExportDialogModel::Browse() {
 bool COrgExportDialogModel::Confirm(const QStringList& displayed, const QStringList& selected,
                                     COrgDocument* doc) {
     if (m_filter == FilterNone) {
-        OrgUi().MessageBox(kOrgExportUndefinedFilter);
+        OrgDesktop().MessageBox(kOrgExportUndefinedFilter);
         return false;
     }
     const QStringList& chosen = m_filter == FilterAllDisplayed ? displayed : selected;
     if (chosen.isEmpty()) {
-        OrgUi().MessageBox(kOrgExportNothing);
+        OrgDesktop().MessageBox(kOrgExportNothing);
         return false;
     }
     QString report;
     if (OrgExportDocument(*OrgDocOrCurrent(doc), &chosen, m_path, &report))
-        OrgUi().MessageBox(report);
+        OrgDesktop().MessageBox(report);
     else
-        OrgUi().MessageBox(kOrgExchangeFailed);
+        OrgDesktop().MessageBox(kOrgExchangeFailed);
     return true;
 }
 
 COrgImportDialogModel::COrgImportDialogModel() {
-    if (const COrgMainWindowIface* window = OrgMainWindow())
+    if (const COrgMainWindow* window = OrgMainWindow())
         m_currentFolder = window->CurrentFolderPath();
 }
 
@@ -78,7 +78,7 @@ int COrgImportDialogModel::Flags() const {
 
 bool COrgImportDialogModel::Browse() {
     const std::optional<QString> chosen =
-        OrgUi().ChooseOpenFile(kOrgExchangeChooserTitle, kOrgExchangeFileFilter, m_path);
+        OrgDesktop().ChooseOpenFile(kOrgExchangeChooserTitle, kOrgExchangeFileFilter, m_path);
     if (!chosen || chosen->isEmpty())
         return false;
     m_path = *chosen;
@@ -90,12 +90,9 @@ bool COrgImportDialogModel::Confirm(COrgDocument* doc) {
     const QString folder = flags == kOrgMergeFlagsIntoFolder ? m_currentFolder : QString();
     QString report;
     if (OrgImportDocument(m_path, doc, folder, flags, &report))
-        OrgUi().MessageBox(report);
+        OrgDesktop().MessageBox(report);
     else
-        OrgUi().MessageBox(kOrgExchangeFailed);
-    if (COrgMainWindowIface* window = OrgMainWindow()) {
-        window->RefreshFolderTree();
-        window->RefreshContents();
-    }
+        OrgDesktop().MessageBox(kOrgExchangeFailed);
+    OrgPublishChange(SOrgChange::Tree(), doc);
     return true;
 }

@@ -6,7 +6,7 @@
 #include "exchange/html_page.h"
 #include "exchange/template_expand.h"
 #include "exchange/template_file.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ std::optional<QString> OrgHtmlGenerate(const SOrgHtmlExportRequest& request,
                                        const std::vector<const COrgItem*>& items) {
     if (request.calendarDays) {
         if (request.calendarDays->empty()) {
-            OrgUi().MessageBox(kOrgHtmlNoCalendarDates);
+            OrgDesktop().MessageBox(kOrgHtmlNoCalendarDates);
             return std::nullopt;
         }
         return OrgHtmlCalendarPage(*request.calendarDays, items);
@@ -47,7 +47,7 @@ std::optional<QString> OrgHtmlGenerate(const SOrgHtmlExportRequest& request,
         return OrgHtmlBuiltInPage(items);
     COrgExportTemplate tmpl;
     if (!tmpl.Load(request.templatePath)) {
-        OrgUi().MessageBox(kOrgHtmlTemplateLoadFailed);
+        OrgDesktop().MessageBox(kOrgHtmlTemplateLoadFailed);
         return std::nullopt;
     }
     return OrgGenerateFromTemplate(tmpl, items);
@@ -55,7 +55,7 @@ std::optional<QString> OrgHtmlGenerate(const SOrgHtmlExportRequest& request,
 
 bool OrgHtmlExport(const SOrgHtmlExportRequest& request, COrgDocument* doc) {
     if (request.calendarDays && request.calendarDays->empty()) {
-        OrgUi().MessageBox(kOrgHtmlNoCalendarDates);
+        OrgDesktop().MessageBox(kOrgHtmlNoCalendarDates);
         return false;
     }
     doc = OrgDocOrCurrent(doc);
@@ -66,7 +66,7 @@ bool OrgHtmlExport(const SOrgHtmlExportRequest& request, COrgDocument* doc) {
         const std::vector<const COrgItem*> items =
             OrgHtmlCollectItems(request.selectedOnly ? request.selectedGuids : request.shownGuids, doc);
         if (items.empty()) {
-            OrgUi().MessageBox(kOrgHtmlNothingToExport);
+            OrgDesktop().MessageBox(kOrgHtmlNothingToExport);
             return false;
         }
         const std::optional<QString> generated = OrgHtmlGenerate(request, items);
@@ -77,7 +77,7 @@ bool OrgHtmlExport(const SOrgHtmlExportRequest& request, COrgDocument* doc) {
     if (!OrgWriteHtmlFile(request.targetPath, text))
         return false;
     if (request.after == EOrgHtmlAfterExport::Open)
-        OrgUi().OpenUrl(request.targetPath);
+        OrgDesktop().OpenUrl(request.targetPath);
     return true;
 }
 
@@ -85,7 +85,7 @@ bool OrgWriteHtmlFile(const QString& path, const QString& text) {
     if (WriteUtf8(path, text))
         return true;
     OrgTrace(QStringLiteral("OrgWriteHtmlFile: cannot write ") + path);
-    OrgUi().MessageBox(kOrgHtmlCreateFailedPrefix + path);
+    OrgDesktop().MessageBox(kOrgHtmlCreateFailedPrefix + path);
     return false;
 }
 
@@ -108,5 +108,5 @@ QString OrgHtmlTemplatePreview(const QString& templatePath, const QStringList& g
 }
 
 std::optional<QString> OrgChooseHtmlTarget(const QString& startPath) {
-    return OrgUi().ChooseSaveFile(kOrgHtmlTargetChooserTitle, kOrgHtmlTargetChooserFilter, startPath);
+    return OrgDesktop().ChooseSaveFile(kOrgHtmlTargetChooserTitle, kOrgHtmlTargetChooserFilter, startPath);
 }

@@ -1,7 +1,7 @@
 #include "exchange/merge.h"
 
 #include "base/trace.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 
 #include <mutex>
@@ -37,7 +37,7 @@ bool OrgMergeDocuments(COrgDocument& source, const QStringList* selection, COrgD
     if (outReport)
         outReport->clear();
     if ((flags & OrgMergeUpdate) && (flags & OrgMergeDuplicate)) {
-        OrgUi().MessageBox(kOrgMergeBothModesError);
+        OrgDesktop().MessageBox(kOrgMergeBothModesError);
         return false;
     }
 
@@ -64,7 +64,7 @@ bool OrgMergeDocuments(COrgDocument& source, const QStringList* selection, COrgD
         }
         // Checked before anything of this item changes, so no item lands outside the folder asked for.
         if ((flags & OrgMergeIntoFolder) && destFolderPath.isEmpty()) {
-            OrgUi().MessageBox(kOrgMergeNoFolderError);
+            OrgDesktop().MessageBox(kOrgMergeNoFolderError);
             return finish(false);
         }
         ++counts.processed;

@@ -2,7 +2,7 @@
 
 #include "base/ini_file.h"
 #include "base/paths.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <QFileInfo>
 #include <array>
@@ -117,11 +117,11 @@ bool COrgExportTemplate::Save(const QString& path) const {
 
 std::optional<QString> OrgChooseTemplateFile(bool forSave, const QString& startFolder) {
     if (!forSave)
-        return OrgUi().ChooseOpenFile(kOrgTemplateChooserTitle, kOrgTemplateChooserFilter, startFolder);
+        return OrgDesktop().ChooseOpenFile(kOrgTemplateChooserTitle, kOrgTemplateChooserFilter, startFolder);
     const QString proposal =
         startFolder.isEmpty() ? kOrgTemplateFileName : OrgPathJoin(startFolder, kOrgTemplateFileName);
     std::optional<QString> chosen =
-        OrgUi().ChooseSaveFile(kOrgTemplateChooserTitle, kOrgTemplateChooserFilter, proposal);
+        OrgDesktop().ChooseSaveFile(kOrgTemplateChooserTitle, kOrgTemplateChooserFilter, proposal);
     if (chosen && !chosen->isEmpty() && !chosen->endsWith(kOrgTemplateExtension, Qt::CaseInsensitive))
         *chosen += kOrgTemplateExtension;
     return chosen;

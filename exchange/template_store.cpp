@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "exchange/template_file.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ bool COrgTemplateStore::Contains(const QString& title) const {
 
 std::optional<QString> COrgTemplateStore::CreateNew() const {
     const std::optional<QString> title =
-        OrgUi().PromptText(kOrgNewTemplatePrompt, kOrgNewTemplateCaption, kOrgNewTemplateProposal);
+        OrgDesktop().PromptText(kOrgNewTemplatePrompt, kOrgNewTemplateCaption, kOrgNewTemplateProposal);
     if (!title)
         return std::nullopt;
     return Create(*title);
@@ -79,19 +79,19 @@ std::optional<QString> COrgTemplateStore::CreateNew() const {
 
 std::optional<QString> COrgTemplateStore::Create(const QString& title) const {
     if (OrgIsValidTemplateTitle(title) && Contains(title)) {
-        OrgUi().MessageBox(kOrgTemplateExistsMessage);
+        OrgDesktop().MessageBox(kOrgTemplateExistsMessage);
         return std::nullopt;
     }
     const QString folder = OrgIsValidTemplateTitle(title) ? TemplateFolder(title) : QString();
     if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        OrgUi().MessageBox(kOrgTemplateFolderFailedMessage);
+        OrgDesktop().MessageBox(kOrgTemplateFolderFailedMessage);
         return std::nullopt;
     }
     // An empty folder would fail to load as a template the moment it is selected.
     COrgExportTemplate empty;
     if (!empty.Save(folder)) {
         QDir(folder).removeRecursively();
-        OrgUi().MessageBox(kOrgTemplateFolderFailedMessage);
+        OrgDesktop().MessageBox(kOrgTemplateFolderFailedMessage);
         return std::nullopt;
     }
     return title;
@@ -100,7 +100,7 @@ std::optional<QString> COrgTemplateStore::Create(const QString& title) const {
 std::optional<QString> COrgTemplateStore::TemplateFileForEditing(const QString& selectedTitle) const {
     const QString folder = selectedTitle.isEmpty() ? QString() : TemplateFolder(selectedTitle);
     if (folder.isEmpty()) {
-        OrgUi().MessageBox(kOrgSelectTemplateFirstMessage);
+        OrgDesktop().MessageBox(kOrgSelectTemplateFirstMessage);
         return std::nullopt;
     }
     return OrgPathJoin(folder, kOrgTemplateFileName);
@@ -110,5 +110,5 @@ bool COrgTemplateStore::Browse() const {
     if (m_folder.isEmpty())
         return false;
     QDir().mkpath(m_folder);
-    return OrgUi().OpenUrl(m_folder);
+    return OrgDesktop().OpenUrl(m_folder);
 }

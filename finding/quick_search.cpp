@@ -1,7 +1,7 @@
 #include "finding/quick_search.h"
 
 #include "finding/text_match.h"
-#include "platform/main_window_iface.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 
 #include <QElapsedTimer>
@@ -199,7 +199,7 @@ QString COrgQuickSearch::EntryGuid(int entry) const {
 
 bool COrgQuickSearch::Choose(int entry) const {
     const QString guid = EntryGuid(entry);
-    COrgMainWindowIface* window = OrgMainWindow();
+    COrgMainWindow* window = OrgMainWindow();
     if (guid.isEmpty() || !window)
         return false;
     window->LocateItem(guid);
@@ -208,6 +208,6 @@ bool COrgQuickSearch::Choose(int entry) const {
 }
 
 void COrgQuickSearch::FocusGained() {
-    if (COrgMainWindowIface* window = OrgMainWindow())
+    if (COrgMainWindow* window = OrgMainWindow())
         window->SetAdvisorText(kOrgQuickSearchHint);
 }

@@ -1,8 +1,8 @@
 #include "finding/smartbox.h"
 
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/date_math.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 
 #include <mutex>
@@ -80,11 +80,10 @@ SOrgSmartBoxTick COrgSmartBoxForm::Tick() {
 
 bool COrgSmartBoxForm::Add(COrgDocument* doc) {
     if (!OrgSmartBoxCreateItem(text, checkedType, folderPath, start, doc)) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return false;
     }
     Reset();
-    if (COrgMainWindowIface* window = OrgMainWindow())
-        window->RefreshContents();
+    OrgPublishChange(SOrgChange::AllItems(), doc);
     return true;
 }

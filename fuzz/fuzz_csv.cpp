@@ -4,7 +4,7 @@
 // entities or quotes must come back unchanged from its encoded form.
 #include "exchange/csv_format.h"
 #include "exchange/csv_import.h"
-#include "platform/console_ui_service.h"
+#include "platform/console_desktop.h"
 #include "store/document.h"
 
 #include <QByteArray>
@@ -14,7 +14,7 @@
 
 namespace {
 // The delimiter tie and the count message would pile up over millions of runs.
-class CQuietUi : public COrgConsoleUiService {
+class CQuietUi : public COrgConsoleDesktop {
 public:
     int MessageBox(const QString&, const QString&, EOrgMsgButtons, EOrgMsgIcon) override { return OrgIdOk; }
 };
@@ -27,7 +27,7 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static CQuietUi ui;
-    OrgSetUiService(&ui);
+    OrgSetDesktop(&ui);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the database reader. A truncated, corrupt or hostile file must be
 // refused without a crash, a hang or an unbounded allocation; and whatever it accepts must write
 // back in a form that reads again and writes the same bytes once more.
-#include "platform/console_ui_service.h"
+#include "platform/console_desktop.h"
 #include "store/document.h"
 
 #include <QByteArray>
@@ -10,7 +10,7 @@
 
 namespace {
 // The newer-version warning must not pile up messages over millions of runs.
-class CQuietUi : public COrgConsoleUiService {
+class CQuietUi : public COrgConsoleDesktop {
 public:
     int MessageBox(const QString&, const QString&, EOrgMsgButtons, EOrgMsgIcon) override { return OrgIdOk; }
 };
@@ -18,7 +18,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static CQuietUi ui;
-    OrgSetUiService(&ui);
+    OrgSetDesktop(&ui);
     return 0;
 }
 

@@ -5,8 +5,8 @@
 #include "links/attachments.h"
 #include "links/back_links.h"
 #include "links/relation_text.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/item_links.h"
@@ -72,11 +72,11 @@ bool COrgRelationsPane::StoreAndAttach(const QString& sourcePath, const QString&
     QString name;
     const int result = OrgStoreAttachment(sourcePath, folder, &name);
     if (result == OrgAttachIsFolder) {
-        OrgUi().MessageBox(kOrgRelationsNoFolderAttachments);
+        OrgDesktop().MessageBox(kOrgRelationsNoFolderAttachments);
         return false;
     }
     if (result != OrgAttachOk) {
-        OrgUi().MessageBox(kOrgRelationsStoreFailed + sourcePath);
+        OrgDesktop().MessageBox(kOrgRelationsStoreFailed + sourcePath);
         return false;
     }
     COrgRelation relation;
@@ -93,15 +93,15 @@ bool COrgRelationsPane::AddAttachment() {
     if (m_readOnly)
         return false;
     const std::optional<QString> file =
-        OrgUi().ChooseOpenFile(kOrgRelationsSelectFile, kOrgRelationsAllFilesFilter);
+        OrgDesktop().ChooseOpenFile(kOrgRelationsSelectFile, kOrgRelationsAllFilesFilter);
     if (!file || file->isEmpty())
         return false;
     // Refused before the title is asked for: a folder can only be linked.
     if (QFileInfo(*file).isDir()) {
-        OrgUi().MessageBox(kOrgRelationsNoFolderAttachments);
+        OrgDesktop().MessageBox(kOrgRelationsNoFolderAttachments);
         return false;
     }
-    const std::optional<QString> title = OrgUi().PromptText(
+    const std::optional<QString> title = OrgDesktop().PromptText(
         kOrgRelationsAttachmentTitlePrompt, kOrgRelationsAttachmentTitleCaption, QFileInfo(*file).fileName());
     if (!title)
         return false;
@@ -114,7 +114,7 @@ bool COrgRelationsPane::AddLink(const QString& target, const QString& titleArg) 
     QString title = titleArg;
     if (title.isEmpty()) {
         const QString name = QFileInfo(target).fileName();
-        const std::optional<QString> entered = OrgUi().PromptText(
+        const std::optional<QString> entered = OrgDesktop().PromptText(
             kOrgRelationsLinkTitlePrompt, kOrgRelationsLinkTitleCaption, name.isEmpty() ? target : name);
         if (!entered)
             return false;
@@ -132,7 +132,7 @@ bool COrgRelationsPane::AddFileLink() {
     if (m_readOnly)
         return false;
     const std::optional<QString> file =
-        OrgUi().ChooseOpenFile(kOrgRelationsSelectFile, kOrgRelationsAllFilesFilter);
+        OrgDesktop().ChooseOpenFile(kOrgRelationsSelectFile, kOrgRelationsAllFilesFilter);
     if (!file || file->isEmpty())
         return false;
     return AddLink(*file, QString());
@@ -141,7 +141,7 @@ bool COrgRelationsPane::AddFileLink() {
 bool COrgRelationsPane::AddFolderLink() {
     if (m_readOnly)
         return false;
-    const std::optional<QString> folder = OrgUi().ChooseFolder(kOrgRelationsSelectFolder);
+    const std::optional<QString> folder = OrgDesktop().ChooseFolder(kOrgRelationsSelectFolder);
     if (!folder || folder->isEmpty())
         return false;
     return AddLink(*folder, QString());
@@ -150,7 +150,8 @@ bool COrgRelationsPane::AddFolderLink() {
 bool COrgRelationsPane::AddUrlLink() {
     if (m_readOnly)
         return false;
-    const std::optional<QString> url = OrgUi().PromptText(kOrgRelationsUrlPrompt, kOrgRelationsUrlCaption);
+    const std::optional<QString> url =
+        OrgDesktop().PromptText(kOrgRelationsUrlPrompt, kOrgRelationsUrlCaption);
     if (!url || url->trimmed().isEmpty())
         return false;
     return AddLink(url->trimmed(), QString());
@@ -177,7 +178,7 @@ bool COrgRelationsPane::AddItemLink(const QString& guid) {
 QString COrgRelationsPane::AddNewItem(int type) {
     if (m_readOnly || type < OrgItemTask || type > OrgItemContact)
         return QString();
-    const std::optional<QString> title = OrgUi().PromptText(
+    const std::optional<QString> title = OrgDesktop().PromptText(
         kOrgRelationsNewItemPrompt, kOrgRelationsNewItemCaption, OrgItemTypeDisplayName(type));
     if (!title)
         return QString();
@@ -190,7 +191,7 @@ QString COrgRelationsPane::AddNewItem(int type) {
     QString folder;
     if (!m_item.GetFolders().isEmpty())
         folder = m_item.GetFolders().first();
-    else if (const COrgMainWindowIface* window = OrgMainWindow())
+    else if (const COrgMainWindow* window = OrgMainWindow())
         folder = window->CurrentFolderPath();
     item.SetFolders({folder.isEmpty() ? kOrgRootPath : folder});
     {
@@ -203,8 +204,7 @@ QString COrgRelationsPane::AddNewItem(int type) {
     relation.target = item.GetGuid();
     relation.title = item.GetTitle();
     AppendStatic(relation);
-    if (COrgMainWindowIface* window = OrgMainWindow())
-        window->RefreshContents();
+    OrgPublishChange(SOrgChange::Items({item.GetGuid()}));
     return item.GetGuid();
 }
 
@@ -215,7 +215,7 @@ bool COrgRelationsPane::DropText(const QString& text) {
     if (!OrgParseItemLinks(text, links) || links.isEmpty())
         return false;
     if (std::any_of(links.begin(), links.end(), [](const COrgItemLink& link) { return link.isFolder; })) {
-        OrgUi().MessageBox(kOrgRelationsNoFolderRelations);
+        OrgDesktop().MessageBox(kOrgRelationsNoFolderRelations);
         return false;
     }
     COrgRelationList relations = m_item.GetRelations();
@@ -246,19 +246,19 @@ bool COrgRelationsPane::VoiceMessage(int selectedRow) {
     if (selectedRow >= 0 && selectedRow < GetRowCount()) {
         const COrgRelation& row = m_rows.at(selectedRow);
         if (row.kind == OrgRelationFile && OrgIsAttachment(folder, row.target))
-            return OrgUi().OpenUrl(OrgAttachmentPath(folder, row.target));
+            return OrgDesktop().OpenUrl(OrgAttachmentPath(folder, row.target));
     }
     if (m_readOnly)
         return false;
     const QString soundTemplate = SoundTemplatePath();
     if (soundTemplate.isEmpty() || !QFileInfo(soundTemplate).isFile()) {
-        OrgUi().MessageBox(kOrgRelationsNoSoundTemplate);
+        OrgDesktop().MessageBox(kOrgRelationsNoSoundTemplate);
         return false;
     }
     QString path;
     if (!StoreAndAttach(soundTemplate, kOrgVoiceMessageTitle, &path))
         return false;
-    return OrgUi().OpenUrl(path);
+    return OrgDesktop().OpenUrl(path);
 }
 
 bool COrgRelationsPane::RunCommand(const QString& command, const QList<int>& rows) {
@@ -277,11 +277,11 @@ bool COrgRelationsPane::Open(int row) {
     const COrgRelation& relation = m_rows.at(row);
     if (relation.kind == OrgRelationFile) {
         const QString folder = AttachmentsFolder();
-        return OrgUi().OpenUrl(OrgIsAttachment(folder, relation.target)
-                                   ? OrgAttachmentPath(folder, relation.target)
-                                   : relation.target);
+        return OrgDesktop().OpenUrl(OrgIsAttachment(folder, relation.target)
+                                        ? OrgAttachmentPath(folder, relation.target)
+                                        : relation.target);
     }
-    COrgMainWindowIface* window = OrgMainWindow();
+    COrgMainWindow* window = OrgMainWindow();
     if (!window)
         return false;
     {
@@ -308,7 +308,7 @@ bool COrgRelationsPane::Remove(const QList<int>& rows) {
             autoRow = true;
     }
     if (autoRow)
-        OrgUi().MessageBox(kOrgRelationsAutoNotRemovable);
+        OrgDesktop().MessageBox(kOrgRelationsAutoNotRemovable);
     if (doomed.isEmpty())
         return false;
     std::sort(doomed.begin(), doomed.end());

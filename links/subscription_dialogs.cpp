@@ -1,8 +1,8 @@
 #include "links/subscription_dialogs.h"
 
 #include "links/subscriptions.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 
@@ -41,9 +41,9 @@ bool COrgSubscriptionsDialogModel::Replace(int row, const COrgSubscription& reco
 bool COrgSubscriptionsDialogModel::Delete(int row) {
     if (row < 0 || row >= GetRowCount())
         return false;
-    if (OrgUi().MessageBox(QStringLiteral("Are you sure you want to remove ") + m_table.at(row).title +
-                               QStringLiteral("?"),
-                           QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) != OrgIdYes)
+    if (OrgDesktop().MessageBox(QStringLiteral("Are you sure you want to remove ") + m_table.at(row).title +
+                                    QStringLiteral("?"),
+                                QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) != OrgIdYes)
         return false;
     m_table.removeAt(row);
     return true;
@@ -52,8 +52,7 @@ bool COrgSubscriptionsDialogModel::Delete(int row) {
 bool COrgSubscriptionsDialogModel::Accept(COrgDocument* doc) {
     m_current.SetTable(m_table);
     const bool refreshed = m_current.Refresh(doc);
-    if (COrgMainWindowIface* window = OrgMainWindow())
-        window->RefreshContents();
+    OrgPublishChange(SOrgChange::AllItems(), doc);
     return refreshed;
 }
 

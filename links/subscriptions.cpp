@@ -2,7 +2,7 @@
 
 #include "base/trace.h"
 #include "exchange/merge.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 
 #include <mutex>
@@ -13,9 +13,9 @@ namespace {
 // Stands in for the user interface while a subscription's source loads: the loader's messages
 // go to the trace (a source that cannot be read is skipped silently, and the refresh runs every
 // minute), and a password comes from memory or, when allowed, from the user.
-class CQuietLoaderUi : public COrgUiService {
+class CQuietLoaderUi : public COrgDesktop {
 public:
-    CQuietLoaderUi(COrgUiService& real, std::optional<QString> remembered, bool mayPrompt)
+    CQuietLoaderUi(COrgDesktop& real, std::optional<QString> remembered, bool mayPrompt)
         : m_real(real), m_remembered(std::move(remembered)), m_mayPrompt(mayPrompt) {}
 
     int MessageBox(const QString& text, const QString&, EOrgMsgButtons buttons, EOrgMsgIcon) override {
@@ -42,6 +42,7 @@ public:
     std::optional<QString> ChooseSaveFile(const QString& t, const QString& f, const QString& s) override {
         return m_real.ChooseSaveFile(t, f, s);
     }
+    int ChooseFromMenu(const QList<SOrgMenuChoice>& menu) override { return m_real.ChooseFromMenu(menu); }
     std::optional<QString> ChooseFolder(const QString& t, const QString& s) override {
         return m_real.ChooseFolder(t, s);
     }
@@ -53,7 +54,7 @@ public:
     void SetClipboardText(const QString& text) override { m_real.SetClipboardText(text); }
 
 private:
-    COrgUiService& m_real;
+    COrgDesktop& m_real;
     std::optional<QString> m_remembered;
     bool m_mayPrompt;
 };
@@ -124,11 +125,11 @@ bool COrgSubscriptions::Refresh(COrgDocument* docArg, bool mayPrompt) {
         bool loaded = false;
         {
             const auto remembered = m_passwords.constFind(row.sourcePath);
-            CQuietLoaderUi quiet(OrgUi(),
+            CQuietLoaderUi quiet(OrgDesktop(),
                                  remembered == m_passwords.constEnd() ? std::nullopt
                                                                       : std::optional<QString>(*remembered),
                                  mayPrompt);
-            COrgUiServiceGuard quietGuard(&quiet);
+            COrgDesktopGuard quietGuard(&quiet);
             loaded = source.Load(row.sourcePath);
         }
         if (!loaded) {

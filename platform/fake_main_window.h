@@ -2,12 +2,10 @@
 // A main window for tests: holds a current folder, list type and selection that the test sets,
 // and counts what the core asked of it.
 
-#include "platform/main_window_iface.h"
+#include "platform/desktop.h"
 
-class COrgFakeMainWindow : public COrgMainWindowIface {
+class COrgFakeMainWindow : public COrgMainWindow {
 public:
-    void RefreshContents() override { ++m_contentRefreshes; }
-    void RefreshFolderTree() override { ++m_treeRefreshes; }
     QString CurrentFolderPath() const override { return m_folder; }
     int CurrentListType() const override { return m_listType; }
     QStringList CurrentSelection() const override { return m_selection; }
@@ -27,8 +25,6 @@ public:
     QString m_currentItem;
     qint64 m_visibleViews = 0;
     int m_restores = 0;
-    int m_contentRefreshes = 0;
-    int m_treeRefreshes = 0;
     QStringList m_openedEditors;
     QStringList m_properties;
     QStringList m_located;

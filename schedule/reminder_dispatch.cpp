@@ -12,9 +12,6 @@ namespace {
 // The close loop is bounded: a window that fails to go away must not hang the exit.
 constexpr int kMaxCloseRequests = 1000;
 
-COrgReminderWindowHost* g_windowHost = nullptr;
-COrgGroupedReminderHost* g_groupedHost = nullptr;
-
 std::mutex g_groupingLock;
 std::optional<bool> g_grouping;
 
@@ -29,14 +26,6 @@ std::vector<std::pair<QString, COrgReminderWindow*>>::iterator FindByGuid(const 
 }
 } // namespace
 
-void OrgSetReminderWindowHost(COrgReminderWindowHost* host) {
-    g_windowHost = host;
-}
-
-void OrgSetGroupedReminderHost(COrgGroupedReminderHost* host) {
-    g_groupedHost = host;
-}
-
 bool OrgIsReminderGroupingOn() {
     std::lock_guard guard(g_groupingLock);
     if (!g_grouping)
@@ -49,19 +38,19 @@ void OrgResetReminderGroupingForTests() {
     g_grouping.reset();
 }
 
-void OrgCheckReminders(const QString& reason, COrgDocument* doc) {
+void OrgCheckReminders(const QString& reason, COrgReminderWindows* windows, COrgDocument* doc) {
     if (reason == kOrgReminderOpened || reason == kOrgReminderClosing)
         OrgClearReminderDismissals();
-    OrgSingleReminderDispatch(reason, doc);
-    OrgGroupedReminderDispatch(reason);
+    OrgSingleReminderDispatch(reason, windows, doc);
+    OrgGroupedReminderDispatch(reason, windows);
 }
 
-void OrgSingleReminderDispatch(const QString& reason, COrgDocument* docArg) {
+void OrgSingleReminderDispatch(const QString& reason, COrgReminderWindows* windows, COrgDocument* docArg) {
     if (OrgIsReminderGroupingOn())
         return;
     std::lock_guard registryGuard(g_registryLock);
     if (reason == kOrgReminderTimer) {
-        if (!g_windowHost)
+        if (!windows)
             return;
         COrgDocument* doc = OrgDocOrCurrent(docArg);
         // The due items are pointers into the document: keep it locked while windows are made.
@@ -74,7 +63,7 @@ void OrgSingleReminderDispatch(const QString& reason, COrgDocument* docArg) {
             std::optional<SOrgRect> previous;
             if (COrgReminderWindow* last = OrgLastReminderWindow())
                 previous = last->WindowRect();
-            if (COrgReminderWindow* window = g_windowHost->CreateReminderWindow(*task, previous))
+            if (COrgReminderWindow* window = windows->CreateReminderWindow(*task, previous))
                 OrgRegisterReminderWindow(task->GetGuid(), window);
         }
     } else if (reason == kOrgReminderClosing) {
@@ -88,13 +77,13 @@ void OrgSingleReminderDispatch(const QString& reason, COrgDocument* docArg) {
     }
 }
 
-void OrgGroupedReminderDispatch(const QString& reason) {
-    if (!OrgIsReminderGroupingOn() || !g_groupedHost)
+void OrgGroupedReminderDispatch(const QString& reason, COrgReminderWindows* windows) {
+    if (!OrgIsReminderGroupingOn() || !windows)
         return;
     if (reason == kOrgReminderOpened)
-        g_groupedHost->EnsureGroupedWindow();
+        windows->EnsureGroupedWindow();
     else if (reason == kOrgReminderClosing)
-        g_groupedHost->ClearGroupedList();
+        windows->ClearGroupedList();
 }
 
 std::recursive_mutex& OrgReminderRegistryLock() {

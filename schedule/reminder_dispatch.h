@@ -1,8 +1,8 @@
 #pragma once
-// From the timer to the reminder windows. The main window calls OrgCheckReminders with a reason;
-// the reasons go to the one-window-per-task dispatcher and to the grouped one, and only the one
-// chosen by the option "group reminders" acts. The windows themselves implement the small
-// interfaces below and are found through the registry.
+// From the timer to the reminder windows. The main window calls OrgCheckReminders with a reason
+// and the windows it can make; the reasons go to the one-window-per-task dispatcher and to the
+// grouped one, and only the one chosen by the option "group reminders" acts. The windows
+// implement the small interfaces below and are found through the registry.
 
 #include "base/geometry.h"
 
@@ -32,30 +32,20 @@ public:
     virtual void MinimizeWindow() = 0;
 };
 
-// Makes the per-task windows.
-class COrgReminderWindowHost {
+// The windows the desktop program makes for reminders: one per task, or the one grouped window.
+class COrgReminderWindows {
 public:
-    virtual ~COrgReminderWindowHost() = default;
+    virtual ~COrgReminderWindows() = default;
     // Creates a window for a due task, places it (OrgPlaceReminderWindow, from the rectangle of
     // the most recently registered window when there is one) and shows it on top without taking
     // the focus. The dispatcher registers it. Null when no window could be made.
     virtual COrgReminderWindow* CreateReminderWindow(const COrgItem& task,
                                                      const std::optional<SOrgRect>& previous) = 0;
-};
-
-// The one grouped window.
-class COrgGroupedReminderHost {
-public:
-    virtual ~COrgGroupedReminderHost() = default;
-    // "opened": make the window (hidden) unless it exists; it refreshes itself from then on.
+    // "opened": make the grouped window (hidden) unless it exists; it refreshes itself from then on.
     virtual void EnsureGroupedWindow() = 0;
-    // "closing": empty its list.
+    // "closing": empty the grouped window's list.
     virtual void ClearGroupedList() = 0;
 };
-
-// Installed by the desktop program (not owned); null removes.
-void OrgSetReminderWindowHost(COrgReminderWindowHost* host);
-void OrgSetGroupedReminderHost(COrgGroupedReminderHost* host);
 
 // Whether reminders are grouped: the option, read on first use and kept for the whole run (a
 // change takes effect after a restart).
@@ -63,16 +53,18 @@ bool OrgIsReminderGroupingOn();
 // Tests: forget the answer so the next call reads the option again.
 void OrgResetReminderGroupingForTests();
 
-// The main window's entry point. "opened" and "closing" also forget the dismissed occurrences,
-// which belong to the items as loaded.
-void OrgCheckReminders(const QString& reason, COrgDocument* doc = nullptr);
+// The main window's entry point; windows null when none can be made (before the main window
+// exists), which still closes and minimizes the open ones. "opened" and "closing" also forget the
+// dismissed occurrences, which belong to the items as loaded.
+void OrgCheckReminders(const QString& reason, COrgReminderWindows* windows, COrgDocument* doc = nullptr);
 // The per-task dispatcher (does nothing while grouping is on): "timer" opens a window for each
 // due task that has none, in the due order; "closing" closes every window (at most 1000 close
 // requests); "minimize" minimizes them. Holds the registry's lock for its whole run.
-void OrgSingleReminderDispatch(const QString& reason, COrgDocument* doc = nullptr);
+void OrgSingleReminderDispatch(const QString& reason, COrgReminderWindows* windows,
+                               COrgDocument* doc = nullptr);
 // The grouped dispatcher (does nothing while grouping is off): "opened" makes the window,
 // "closing" empties it; the window refreshes itself on its own timer.
-void OrgGroupedReminderDispatch(const QString& reason);
+void OrgGroupedReminderDispatch(const QString& reason, COrgReminderWindows* windows);
 
 // The registry of open per-task windows: (GUID, window) pairs in the order they were opened.
 // GUIDs are matched without regard to letter case.

@@ -1,8 +1,7 @@
 #include "schedule/reminder_window_model.h"
 
 #include "base/date_text.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/date_math.h"
 #include "schedule/reminders.h"
 #include "schedule/repetition.h"
@@ -52,7 +51,7 @@ bool OrgReminderEdit(const QString& guid, COrgDocument* docArg) {
         OrgRemindIn15Minutes(guid, doc);
     }
     // As the item command "Open" does.
-    if (COrgMainWindowIface* window = OrgMainWindow())
+    if (COrgMainWindow* window = OrgMainWindow())
         window->OpenItemEditor(guid);
     return true;
 }
@@ -95,17 +94,17 @@ int OrgGroupedRemindIn15Minutes(const QStringList& selected, COrgDocument* doc) 
     for (const QString& guid : selected)
         postponed += OrgRemindIn15Minutes(guid, doc) ? 1 : 0;
     if (postponed == 0)
-        OrgUi().Beep();
+        OrgDesktop().Beep();
     return postponed;
 }
 
-int OrgGroupedRemindAt(const QStringList& selected, QObject* parent, COrgDocument* docArg) {
+int OrgGroupedRemindAt(const QStringList& selected, COrgDocument* docArg) {
     if (selected.isEmpty()) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return 0;
     }
     COrgDateTime chosen;
-    if (OrgShowTimeMenu(parent, nullptr, chosen) < 0)
+    if (OrgShowTimeMenu(nullptr, chosen) < 0)
         return 0;
     int postponed = 0;
     for (const QString& guid : selected)
@@ -115,7 +114,7 @@ int OrgGroupedRemindAt(const QStringList& selected, QObject* parent, COrgDocumen
 
 int OrgGroupedDontRemindAgain(const QStringList& selected, COrgDocument* doc) {
     if (selected.isEmpty()) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return 0;
     }
     int changed = 0;
@@ -126,7 +125,7 @@ int OrgGroupedDontRemindAgain(const QStringList& selected, COrgDocument* doc) {
 
 bool OrgGroupedEdit(const QStringList& selected, COrgDocument* doc) {
     if (selected.isEmpty() || !OrgReminderEdit(selected.first(), doc)) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return false;
     }
     return true;

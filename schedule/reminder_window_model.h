@@ -8,7 +8,6 @@
 
 class COrgDocument;
 class COrgItem;
-class QObject;
 
 // A per-task window's contents.
 struct SOrgReminderWindowText {
@@ -47,6 +46,6 @@ SOrgGroupedRefresh OrgRefreshGroupedReminders(const QStringList& listed, COrgDoc
 // on and returns how many tasks it changed (the window refreshes when that is more than 0).
 int OrgGroupedRemindIn15Minutes(const QStringList& selected, COrgDocument* doc = nullptr);
 // One time menu for all of them.
-int OrgGroupedRemindAt(const QStringList& selected, QObject* parent = nullptr, COrgDocument* doc = nullptr);
+int OrgGroupedRemindAt(const QStringList& selected, COrgDocument* doc = nullptr);
 int OrgGroupedDontRemindAgain(const QStringList& selected, COrgDocument* doc = nullptr);
 bool OrgGroupedEdit(const QStringList& selected, COrgDocument* doc = nullptr);

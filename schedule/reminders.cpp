@@ -116,7 +116,7 @@ bool OrgRemindIn15Minutes(const QString& guid, COrgDocument* doc) {
     return OrgPostponeReminder(guid, OrgAddMinutes(OrgNowWholeSeconds(), kPostponeMinutes), doc);
 }
 
-bool OrgRemindAt(const QString& guid, QObject* parent, COrgDocument* docArg) {
+bool OrgRemindAt(const QString& guid, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     {
         std::lock_guard guard(doc->Lock());
@@ -127,7 +127,7 @@ bool OrgRemindAt(const QString& guid, QObject* parent, COrgDocument* docArg) {
     // The menu runs the event loop: no lock is held and no item pointer kept across it, since the
     // timer may save, sweep or refresh meanwhile.
     COrgDateTime chosen;
-    if (OrgShowTimeMenu(parent, nullptr, chosen) < 0)
+    if (OrgShowTimeMenu(nullptr, chosen) < 0)
         return false;
     return OrgPostponeReminder(guid, chosen, doc);
 }

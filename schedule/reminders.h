@@ -10,7 +10,6 @@
 
 class COrgDocument;
 class COrgItem;
-class QObject;
 
 inline const QString kOrgVarReminderType = QStringLiteral("reminder_s_type");
 inline const QString kOrgVarReminderCount = QStringLiteral("reminder_n_before_count");
@@ -47,7 +46,7 @@ bool OrgPostponeReminder(const QString& guid, const COrgDateTime& when, COrgDocu
 bool OrgRemindIn15Minutes(const QString& guid, COrgDocument* doc = nullptr);
 // Postpones a task that does not repeat to a time the user picks from the time menu (from now);
 // false when the menu is cancelled or the task repeats.
-bool OrgRemindAt(const QString& guid, QObject* parent = nullptr, COrgDocument* doc = nullptr);
+bool OrgRemindAt(const QString& guid, COrgDocument* doc = nullptr);
 // A repeating task: dismissed for the rest of today's occurrence. Otherwise: its reminder is
 // turned off (the task stays).
 bool OrgDontRemindAgain(const QString& guid, COrgDocument* doc = nullptr);

@@ -1,12 +1,10 @@
 #include "schedule/time_menu.h"
 
 #include "base/date_text.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/date_math.h"
 
 namespace {
-COrgTimeMenuChooser* g_chooser = nullptr;
-
 SOrgTimeMenuGroup MinutesGroup(const COrgDateTime& base, const QString& suffix) {
     SOrgTimeMenuGroup group{QStringLiteral("(Minutes) ") + suffix, {}};
     for (int minutes : {1, 3})
@@ -42,15 +40,13 @@ void AddDayGroups(COrgTimeMenu& menu, const COrgDateTime& now) {
     menu.groups.push_back(HoursOfDay(QStringLiteral("Tomorow at"), today + 1));
 }
 
-int Show(const COrgTimeMenu& menu, QObject* parent, COrgDateTime& chosen) {
-    if (!g_chooser)
-        return -1;
-    const int index = g_chooser->ChooseTime(menu, parent);
+int Show(const COrgTimeMenu& menu, COrgDateTime& chosen) {
+    const int index = OrgDesktop().ChooseFromMenu(menu.Choices());
     if (index < 0)
         return -1;
     const SOrgTimeMenuEntry* entry = menu.EntryAt(index);
     if (!entry) {
-        OrgUi().MessageBox(QStringLiteral("err#17ds4"));
+        OrgDesktop().MessageBox(QStringLiteral("err#17ds4"));
         return -1;
     }
     chosen = entry->when;
@@ -63,6 +59,20 @@ int COrgTimeMenu::EntryCount() const {
     for (const SOrgTimeMenuGroup& group : groups)
         count += static_cast<int>(group.entries.size());
     return count;
+}
+
+QList<SOrgMenuChoice> COrgTimeMenu::Choices() const {
+    QList<SOrgMenuChoice> choices;
+    for (const SOrgTimeMenuGroup& group : groups) {
+        QList<SOrgMenuChoice> entries;
+        for (const SOrgTimeMenuEntry& entry : group.entries)
+            entries.append({entry.text, {}});
+        if (group.title.isEmpty())
+            choices.append(entries);
+        else
+            choices.append({group.title, entries});
+    }
+    return choices;
 }
 
 const SOrgTimeMenuEntry* COrgTimeMenu::EntryAt(int index) const {
@@ -98,18 +108,10 @@ COrgTimeMenu OrgQuickDateMenu(const COrgDateTime& base, bool endField, const COr
     return menu;
 }
 
-void OrgSetTimeMenuChooser(COrgTimeMenuChooser* chooser) {
-    g_chooser = chooser;
+int OrgShowTimeMenu(const COrgDateTime* base, COrgDateTime& chosen) {
+    return Show(OrgReminderTimeMenu(base, OrgNowWholeSeconds()), chosen);
 }
 
-COrgTimeMenuChooser* OrgGetTimeMenuChooser() {
-    return g_chooser;
-}
-
-int OrgShowTimeMenu(QObject* parent, const COrgDateTime* base, COrgDateTime& chosen) {
-    return Show(OrgReminderTimeMenu(base, OrgNowWholeSeconds()), parent, chosen);
-}
-
-int OrgShowQuickDateMenu(QObject* parent, const COrgDateTime& base, bool endField, COrgDateTime& chosen) {
-    return Show(OrgQuickDateMenu(base, endField, OrgNowWholeSeconds()), parent, chosen);
+int OrgShowQuickDateMenu(const COrgDateTime& base, bool endField, COrgDateTime& chosen) {
+    return Show(OrgQuickDateMenu(base, endField, OrgNowWholeSeconds()), chosen);
 }

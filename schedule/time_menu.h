@@ -4,11 +4,10 @@
 // the desktop draws the menu through a chooser it installs.
 
 #include "base/date_time.h"
+#include "platform/desktop.h"
 
 #include <QString>
 #include <vector>
-
-class QObject;
 
 struct SOrgTimeMenuEntry {
     QString text;
@@ -26,6 +25,9 @@ public:
     std::vector<SOrgTimeMenuGroup> groups;
 
     int EntryCount() const;
+    // The menu as the desktop shows it: one submenu per group (entries of an untitled group at
+    // the top level), the entries numbered as here.
+    QList<SOrgMenuChoice> Choices() const;
     // Null for a number outside the menu.
     const SOrgTimeMenuEntry* EntryAt(int index) const;
 };
@@ -38,21 +40,9 @@ COrgTimeMenu OrgReminderTimeMenu(const COrgDateTime* base, const COrgDateTime& n
 // (now, or the start for an end field), then today and tomorrow at each whole hour.
 COrgTimeMenu OrgQuickDateMenu(const COrgDateTime& base, bool endField, const COrgDateTime& now);
 
-// What the desktop implements to show such a menu at the cursor.
-class COrgTimeMenuChooser {
-public:
-    virtual ~COrgTimeMenuChooser() = default;
-    // The number of the chosen entry, or -1 when the menu was cancelled.
-    virtual int ChooseTime(const COrgTimeMenu& menu, QObject* parent) = 0;
-};
-
-// Installs the chooser (not owned). Without one every menu counts as cancelled.
-void OrgSetTimeMenuChooser(COrgTimeMenuChooser* chooser);
-COrgTimeMenuChooser* OrgGetTimeMenuChooser();
-
-// Shows the "Remind in..." menu (base as above, null for now). The chosen entry's date-time goes
-// to chosen; returns its number, or -1 (chosen untouched) when cancelled. An answer outside the
-// menu shows "err#17ds4" and counts as cancelled.
-int OrgShowTimeMenu(QObject* parent, const COrgDateTime* base, COrgDateTime& chosen);
+// Shows the "Remind in..." menu at the mouse pointer (base as above, null for now). The chosen
+// entry's date-time goes to chosen; returns its number, or -1 (chosen untouched) when cancelled.
+// An answer outside the menu shows "err#17ds4" and counts as cancelled.
+int OrgShowTimeMenu(const COrgDateTime* base, COrgDateTime& chosen);
 // The same for the quick date menu.
-int OrgShowQuickDateMenu(QObject* parent, const COrgDateTime& base, bool endField, COrgDateTime& chosen);
+int OrgShowQuickDateMenu(const COrgDateTime& base, bool endField, COrgDateTime& chosen);

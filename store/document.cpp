@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "base/safe_file.h"
 #include "base/trace.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/archive.h"
 #include "store/file_crypt.h"
 
@@ -140,7 +140,7 @@ COrgItem* COrgDocument::FindItemByGuid(const QString& guid, int* outIndex) {
 void COrgDocument::Serialize(COrgArchive& ar) {
     ar.Byte(m_formatVersion);
     if (ar.IsLoading() && m_formatVersion > 1)
-        OrgUi().MessageBox(
+        OrgDesktop().MessageBox(
             QStringLiteral("this is a document from a newer version of the program, be adviced that "
                            "you should really download the newer version."));
     ar.Int32(m_documentNumber);
@@ -254,7 +254,7 @@ bool COrgDocument::Load(const QString& requestedPath) {
     if (info.size() == 0) {
         m_lastError = QStringLiteral("file:") + path +
                       QStringLiteral("\r\n has no data (size is zero) and cannot be loaded");
-        OrgUi().MessageBox(m_lastError);
+        OrgDesktop().MessageBox(m_lastError);
         return false;
     }
 
@@ -272,7 +272,7 @@ bool COrgDocument::Load(const QString& requestedPath) {
         const QString leftover = path + QStringLiteral(".tempdecrypted");
         if (QFileInfo::exists(leftover))
             QFile::remove(leftover);
-        const std::optional<QString> entered = OrgUi().PromptPassword(EOrgPasswordMode::Enter);
+        const std::optional<QString> entered = OrgDesktop().PromptPassword(EOrgPasswordMode::Enter);
         if (!entered) {
             m_lastError = QStringLiteral("no password given");
             return false;
@@ -281,7 +281,7 @@ bool COrgDocument::Load(const QString& requestedPath) {
         const int result = OrgDecryptBytes(bytes, *entered, plain);
         if (result != OrgCryptOk) {
             m_lastError = OrgCryptResultText(result);
-            OrgUi().MessageBox(m_lastError);
+            OrgDesktop().MessageBox(m_lastError);
             return false;
         }
         password = *entered;
@@ -334,7 +334,7 @@ bool COrgDocument::Save(const QString& requestedPath) {
         } else {
             m_lastError = QStringLiteral("Encryption failed, file saved without encryption. Error:") +
                           OrgCryptResultText(result);
-            OrgUi().MessageBox(m_lastError);
+            OrgDesktop().MessageBox(m_lastError);
             ok = false;
         }
     }

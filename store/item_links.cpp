@@ -1,8 +1,8 @@
 #include "store/item_links.h"
 
 #include "base/trace.h"
+#include "platform/desktop.h"
 #include "platform/guid.h"
-#include "platform/ui_service.h"
 #include "store/document.h"
 #include "store/item_operations.h"
 
@@ -111,7 +111,7 @@ bool OrgItemsOperation(const QString& text, int code, const QString& source, con
     if (folders.size() != 1)
         return false;
     if (folders[0] == QLatin1String("\\")) {
-        OrgUi().MessageBox(QStringLiteral("\\ (root) folder can't be moved/deleted or anything"));
+        OrgDesktop().MessageBox(QStringLiteral("\\ (root) folder can't be moved/deleted or anything"));
         return false;
     }
     return OrgOperationFolder(folders[0], OrgOpMove, target, flags, doc);

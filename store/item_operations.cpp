@@ -1,9 +1,9 @@
 #include "store/item_operations.h"
 
 #include "base/trace.h"
+#include "platform/desktop.h"
 #include "platform/guid.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/undo_log.h"
@@ -162,7 +162,7 @@ bool OrgOperationItems(const QStringList& guids, int code, const QString& source
             } else {
                 const int at = IndexOfPath(folders, source);
                 if (at < 0) {
-                    OrgUi().MessageBox(CouldNotMoveText(item->GetTitle()));
+                    OrgDesktop().MessageBox(CouldNotMoveText(item->GetTitle()));
                     continue;
                 }
                 if (IndexOfPath(folders, target) >= 0)
@@ -212,9 +212,8 @@ bool OrgOperationItems(const QStringList& guids, int code, const QString& source
     // An operation that changed nothing leaves no entry to undo.
     if (!changed)
         OrgUndoLog().DropIfLast(undoPosition);
-    if (changed && (flags & OrgOpFlagRefresh))
-        if (COrgMainWindowIface* window = OrgMainWindow())
-            window->RefreshContents();
+    if (changed)
+        OrgPublishChange(SOrgChange::Items(guids, flags & OrgOpFlagRefresh), doc);
     OrgTrace(record);
     return changed;
 }
@@ -226,12 +225,12 @@ bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathA
     const QString oldPath = OrgNormalizeFolderPath(oldPathArg);
     QString newPath = OrgNormalizeFolderPath(newPathArg);
     if (!OrgFolderPathsEqual(OrgFolderPathParent(oldPath), OrgFolderPathParent(newPath))) {
-        OrgUi().MessageBox(
+        OrgDesktop().MessageBox(
             QStringLiteral("OrgOperationFolderRename :: OrgOperationFolderRename,different parents"));
         return false;
     }
     if (oldPath == kRootPath) {
-        OrgUi().MessageBox(QStringLiteral("You can't rename the '' (root) folder"));
+        OrgDesktop().MessageBox(QStringLiteral("You can't rename the '' (root) folder"));
         return false;
     }
     if (newPath.isEmpty()) {
@@ -242,30 +241,29 @@ bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathA
         newPath.prepend(QLatin1Char('\\'));
     COrgFolder* folder = doc->Tree().FindByPath(oldPath);
     if (!folder) {
-        OrgUi().MessageBox(QStringLiteral("OrgOperationFolderRename :: src folder pointer not found."));
+        OrgDesktop().MessageBox(QStringLiteral("OrgOperationFolderRename :: src folder pointer not found."));
         return false;
     }
     const COrgFolder* existing = doc->Tree().FindByPath(newPath);
     // A change of letter case names the same folder: that is a rename, not a clash.
     if (existing && existing != folder) {
-        OrgUi().MessageBox(
+        OrgDesktop().MessageBox(
             QStringLiteral("folder with that name already exists. Please enter a different name"));
         return false;
     }
     const QString title = OrgFolderPathTitle(newPath);
     if (!OrgIsValidFolderTitle(title)) {
-        OrgUi().MessageBox(QStringLiteral("Unacceptable folder name"));
+        OrgDesktop().MessageBox(QStringLiteral("Unacceptable folder name"));
         return false;
     }
     folder->SetTitle(title);
     folder->Touch();
     RewriteItemFolders(doc, oldPath, doc->Tree().GetPath(folder));
     OrgTrace(QStringLiteral("new title is:") + title);
+    OrgPublishChange(SOrgChange::Tree(flags & OrgOpFlagRefresh), doc);
     if (flags & OrgOpFlagRefresh)
-        if (COrgMainWindowIface* window = OrgMainWindow()) {
-            window->RefreshFolderTree();
+        if (COrgMainWindow* window = OrgMainWindow())
             window->GoToFolder(doc->Tree().GetPath(folder));
-        }
     return true;
 }
 
@@ -277,17 +275,18 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
     if (code != OrgOpMove && code != OrgOpDelete)
         return false;
     if (path == kRootPath || path.isEmpty()) {
-        OrgUi().MessageBox(QStringLiteral("\\ (root) folder can't be moved/deleted or anything"));
+        OrgDesktop().MessageBox(QStringLiteral("\\ (root) folder can't be moved/deleted or anything"));
         return false;
     }
     if (code == OrgOpMove) {
         const QString target = OrgNormalizeFolderPath(targetArg);
         if (OrgFolderPathsEqual(path, target)) {
-            OrgUi().MessageBox(QStringLiteral("You can't move a folder to itself"));
+            OrgDesktop().MessageBox(QStringLiteral("You can't move a folder to itself"));
             return false;
         }
         if (OrgFolderPathIsAtOrBelow(target, path)) {
-            OrgUi().MessageBox(QStringLiteral("You can't move a parent folder to one of its subfolders"));
+            OrgDesktop().MessageBox(
+                QStringLiteral("You can't move a parent folder to one of its subfolders"));
             return false;
         }
         COrgFolder* folder = doc->Tree().FindByPath(path);
@@ -298,18 +297,15 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
         }
         const QString newPath = OrgFolderPathChild(doc->Tree().GetPath(targetFolder), folder->GetTitle());
         if (doc->Tree().FindByPath(newPath)) {
-            OrgUi().MessageBox(QStringLiteral("Folder:") + newPath + QStringLiteral("\r\nalready exists."));
+            OrgDesktop().MessageBox(QStringLiteral("Folder:") + newPath +
+                                    QStringLiteral("\r\nalready exists."));
             return false;
         }
         COrgFolder* parent = folder->GetParent();
         const QString oldPath = doc->Tree().GetPath(folder);
         targetFolder->AppendChild(parent->TakeChild(parent->IndexOfChild(folder)));
         RewriteItemFolders(doc, oldPath, newPath);
-        if (flags & OrgOpFlagRefresh)
-            if (COrgMainWindowIface* window = OrgMainWindow()) {
-                window->RefreshFolderTree();
-                window->RefreshContents();
-            }
+        OrgPublishChange(SOrgChange::Tree(flags & OrgOpFlagRefresh), doc);
         return true;
     }
 
@@ -321,7 +317,7 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
     COrgFolder* parent = folder->GetParent();
     const int at = parent ? parent->IndexOfChild(folder) : -1;
     if (at < 0) {
-        OrgUi().MessageBox(QStringLiteral("node ptr not found"));
+        OrgDesktop().MessageBox(QStringLiteral("node ptr not found"));
         return false;
     }
     const QString folderPath = doc->Tree().GetPath(folder);
@@ -329,9 +325,7 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
     parent->TakeChild(at);
     if (!items.isEmpty())
         OrgOperationItems(items, OrgOpRemove, folderPath, QString(), flags | OrgOpFlagBelow, doc);
-    if (flags & OrgOpFlagRefresh)
-        if (COrgMainWindowIface* window = OrgMainWindow())
-            window->RefreshFolderTree();
+    OrgPublishChange(SOrgChange::Tree(flags & OrgOpFlagRefresh), doc);
     return true;
 }
 
@@ -339,16 +333,16 @@ QString OrgCreateFolderCommand(const QString& parentPath, const QString& title, 
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
     if (!OrgIsValidFolderTitle(title)) {
-        OrgUi().MessageBox(QStringLiteral("Unacceptable folder name"));
+        OrgDesktop().MessageBox(QStringLiteral("Unacceptable folder name"));
         return QString();
     }
     COrgFolder* parent = doc->Tree().FindByPath(parentPath);
     if (!parent) {
-        OrgUi().MessageBox(QStringLiteral("internal error #1at53a"));
+        OrgDesktop().MessageBox(QStringLiteral("internal error #1at53a"));
         return QString();
     }
     if (COrgFolderTree::FindChild(parent, title)) {
-        OrgUi().MessageBox(
+        OrgDesktop().MessageBox(
             QStringLiteral("folder with that name already exists. Please enter a different name"));
         return QString();
     }

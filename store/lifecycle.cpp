@@ -4,8 +4,8 @@
 #include "base/paths.h"
 #include "base/safe_file.h"
 #include "base/trace.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 #include "store/var.h"
@@ -16,18 +16,6 @@
 #include <mutex>
 
 namespace {
-std::mutex g_listenerLock;
-std::function<void(const QString&)> g_listener;
-
-void NotifyDatabaseEvent(const QString& event) {
-    std::function<void(const QString&)> listener;
-    {
-        std::lock_guard guard(g_listenerLock);
-        listener = g_listener;
-    }
-    if (listener)
-        listener(event);
-}
 
 QString OpenMarkPath(const QString& mainFile) {
     return mainFile + QStringLiteral(".open_mark");
@@ -121,17 +109,17 @@ QString AskAboutLiveMark(QString path, bool& readOnly) {
                                         QStringLiteral("Open another document"), QStringLiteral("Cancel")};
     while (OrgIsOpenMarkLive(path, kOrgOpenMarkLiveSeconds)) {
         const int choice =
-            OrgUi().AskChoice(kOrgAccessDeniedText, kOrgAccessDeniedCaption, choices, OrgAccessReadOnly);
+            OrgDesktop().AskChoice(kOrgAccessDeniedText, kOrgAccessDeniedCaption, choices, OrgAccessReadOnly);
         switch (choice) {
         case OrgAccessTryAgain:
             if (OrgIsOpenMarkLive(path, kOrgOpenMarkLiveSeconds))
-                OrgUi().MessageBox(kOrgStillOpenText);
+                OrgDesktop().MessageBox(kOrgStillOpenText);
             continue;
         case OrgAccessReadOnly:
             readOnly = true;
             return path;
         case OrgAccessOpenAnother: {
-            const std::optional<QString> other = OrgUi().ChooseOpenFile(
+            const std::optional<QString> other = OrgDesktop().ChooseOpenFile(
                 QStringLiteral("Select a file"), QStringLiteral("Divaveviv documents|*.organizer||"));
             if (!other || other->isEmpty())
                 return QString();
@@ -192,13 +180,11 @@ bool OrgOpenDatabase(const QString& requestedPath, bool restoreView, COrgDocumen
         doc->SetReadOnly(true);
     OrgSetOpenMark(doc->GetMainFilePath(), true);
     OrgBackupOnOpen(doc->GetMainFilePath());
-    if (COrgMainWindowIface* window = OrgMainWindow()) {
-        window->RefreshFolderTree();
-        window->RefreshContents();
-        if (restoreView)
+    // The views, reminders and subscriptions start over with it.
+    OrgPublishDatabaseEvent(EOrgDatabaseEvent::Opened, doc);
+    if (restoreView)
+        if (COrgMainWindow* window = OrgMainWindow())
             window->RestoreRecentPlace();
-    }
-    NotifyDatabaseEvent(QStringLiteral("opened"));
     return true;
 }
 
@@ -206,10 +192,10 @@ bool OrgSaveDatabase(COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
     if (doc->IsReadOnly()) {
-        OrgUi().StatusTip(kOrgReadOnlyTip);
+        OrgDesktop().StatusTip(kOrgReadOnlyTip);
         return false;
     }
-    if (COrgMainWindowIface* window = OrgMainWindow()) {
+    if (COrgMainWindow* window = OrgMainWindow()) {
         const QString folder = window->CurrentFolderPath();
         doc->Vars().SetString(QStringLiteral("org_recent_folder"),
                               folder.isEmpty() ? QStringLiteral("\\") : folder);
@@ -217,7 +203,7 @@ bool OrgSaveDatabase(COrgDocument* docArg) {
         doc->Vars().SetInt64(QStringLiteral("org_recent_visiblewins"), window->VisibleViews());
     }
     // Whatever lives outside the items (the subscriptions) goes into the variables now.
-    NotifyDatabaseEvent(QStringLiteral("saving"));
+    OrgPublishDatabaseEvent(EOrgDatabaseEvent::Saving, doc);
     const bool saved = doc->Save();
     if (!saved)
         OrgTrace(QStringLiteral("OrgSaveDatabase: ") + doc->LastError());
@@ -227,7 +213,7 @@ bool OrgSaveDatabase(COrgDocument* docArg) {
 bool OrgSaveNow(COrgDocument* doc) {
     const bool saved = OrgSaveDatabase(doc);
     if (saved)
-        OrgUi().StatusTip(kOrgSaveNowTip);
+        OrgDesktop().StatusTip(kOrgSaveNowTip);
     return saved;
 }
 
@@ -240,7 +226,7 @@ void OrgCloseDatabase(bool save, COrgDocument* docArg) {
     // taking it away would let a third run open that database for writing beside it.
     if (!doc->GetMainFilePath().isEmpty() && !doc->IsReadOnly())
         OrgSetOpenMark(doc->GetMainFilePath(), false);
-    NotifyDatabaseEvent(QStringLiteral("closing"));
+    OrgPublishDatabaseEvent(EOrgDatabaseEvent::Closing, doc);
     doc->Clear();
 }
 
@@ -287,28 +273,29 @@ QString OrgNewDatabaseInfo(const QString& createIn, const QString& name) {
 
 bool OrgCreateNewDatabase(const QString& createIn, const QString& name) {
     if (createIn.isEmpty() || name.isEmpty()) {
-        OrgUi().MessageBox(QStringLiteral("Please enter both folder and name of new project"));
+        OrgDesktop().MessageBox(QStringLiteral("Please enter both folder and name of new project"));
         return false;
     }
     if (!QFileInfo(createIn).isDir()) {
-        OrgUi().MessageBox(QStringLiteral("\"") + createIn + QStringLiteral("\"\r\nis not a folder"));
+        OrgDesktop().MessageBox(QStringLiteral("\"") + createIn + QStringLiteral("\"\r\nis not a folder"));
         return false;
     }
     const QString folder = OrgPathJoin(createIn, name);
     if (QFileInfo::exists(folder) &&
-        OrgUi().MessageBox(QStringLiteral("This folder already exists, all the information inside will be "
-                                          "overwritten, are you sure about that?"),
-                           QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) != OrgIdYes)
+        OrgDesktop().MessageBox(
+            QStringLiteral("This folder already exists, all the information inside will be "
+                           "overwritten, are you sure about that?"),
+            QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) != OrgIdYes)
         return false;
     const QString mainFile = OrgPathJoin(folder, kOrgMainDataFileName);
     if (!OrgCreateDatabaseFolder(folder)) {
-        OrgUi().MessageBox(QStringLiteral("Saving new database failed"));
+        OrgDesktop().MessageBox(QStringLiteral("Saving new database failed"));
         return false;
     }
     {
         COrgDocument fresh;
         if (!fresh.Save(mainFile)) {
-            OrgUi().MessageBox(QStringLiteral("Saving new database failed"));
+            OrgDesktop().MessageBox(QStringLiteral("Saving new database failed"));
             return false;
         }
     }
@@ -317,8 +304,8 @@ bool OrgCreateNewDatabase(const QString& createIn, const QString& name) {
         OrgCloseDatabase(true, current);
     if (!OrgOpenDatabase(mainFile, false, current))
         return false;
-    OrgUi().MessageBox(QStringLiteral("Created and open.\r\nYou're working now with \"") + mainFile +
-                       QStringLiteral("\""));
+    OrgDesktop().MessageBox(QStringLiteral("Created and open.\r\nYou're working now with \"") + mainFile +
+                            QStringLiteral("\""));
     return true;
 }
 
@@ -359,18 +346,13 @@ void OrgSetDatabasePassword(const QString& password, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     doc->SetPassword(password);
     if (password.isEmpty()) {
-        OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordRemovedText));
+        OrgDesktop().MessageBox(QString::fromLatin1(kOrgPasswordRemovedText));
         return;
     }
-    if (OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordBackupsQuestion), QString(), EOrgMsgButtons::YesNo,
-                           EOrgMsgIcon::Question) == OrgIdYes)
-        OrgUi().OpenUrl(BackupsFolderOf(doc->GetMainFilePath()));
-    OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordActiveText));
-}
-
-void OrgSetDatabaseEventListener(std::function<void(const QString& event)> listener) {
-    std::lock_guard guard(g_listenerLock);
-    g_listener = std::move(listener);
+    if (OrgDesktop().MessageBox(QString::fromLatin1(kOrgPasswordBackupsQuestion), QString(),
+                                EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) == OrgIdYes)
+        OrgDesktop().OpenUrl(BackupsFolderOf(doc->GetMainFilePath()));
+    OrgDesktop().MessageBox(QString::fromLatin1(kOrgPasswordActiveText));
 }
 
 unsigned OrgTimerActions(quint64 tick) {

@@ -66,9 +66,6 @@ QString OrgPasswordStatusText(COrgDocument* doc = nullptr);
 // Sets (or, with an empty text, removes) the password; it takes effect with the next save.
 void OrgSetDatabasePassword(const QString& password, COrgDocument* doc = nullptr);
 
-// Hears "opened", "saving" (just before a database is written) and "closing".
-void OrgSetDatabaseEventListener(std::function<void(const QString& event)> listener);
-
 // The main window's 100 ms timer: which periodic actions fall on a tick (counted from 1).
 enum EOrgTickAction : unsigned {
     OrgTickOpenMark = 1u << 0,      // every 400 ticks (40 s)

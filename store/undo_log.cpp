@@ -1,8 +1,8 @@
 #include "store/undo_log.h"
 
 #include "base/trace.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 
 QString OrgUndoKindName(int kind) {
@@ -40,7 +40,7 @@ bool COrgUndoLog::Undo(int position, COrgDocument* doc, bool refresh) {
     {
         std::lock_guard guard(m_lock);
         if (position < 0 || position >= static_cast<int>(m_entries.size())) {
-            OrgUi().Beep();
+            OrgDesktop().Beep();
             return false;
         }
         items = m_entries[static_cast<size_t>(position)].items;
@@ -96,7 +96,7 @@ bool OrgMakeFolderPathExist(const QString& path, COrgDocument* docArg) {
         COrgFolder* child = COrgFolderTree::FindChild(folder, title);
         if (!child) {
             if (!OrgIsValidFolderTitle(title)) {
-                OrgUi().MessageBox(QStringLiteral("#349sdhj3, Unacceptable folder name"));
+                OrgDesktop().MessageBox(QStringLiteral("#349sdhj3, Unacceptable folder name"));
                 return false;
             }
             child = doc->Tree().FindOrCreateChild(folder, title);
@@ -128,8 +128,7 @@ bool OrgRestoreItems(const std::vector<COrgItem>& items, COrgDocument* docArg, b
             if (!OrgMakeFolderPathExist(path, doc))
                 ok = false;
     }
-    if (refresh)
-        if (COrgMainWindowIface* window = OrgMainWindow())
-            window->RefreshContents();
+    // Folders may have been made again for the restored items.
+    OrgPublishChange(SOrgChange::Tree(refresh), doc);
     return ok;
 }

@@ -1,11 +1,10 @@
 // The desktop program. It takes no command-line arguments.
-#include "app/database_events.h"
+#include "app/program_observer.h"
 #include "app/startup.h"
 #include "app/ui/organizer_dlg.h"
 #include "base/options.h"
-#include "platform/ui/qt_ui_service.h"
+#include "platform/ui/qt_desktop.h"
 #include "platform/ui/quit_signals.h"
-#include "schedule/ui/time_menu_chooser.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,13 +18,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     OrgQuitOnTerminationSignals();
 
-    COrgQtUiService ui;
-    COrgUiServiceGuard guard(&ui);
-    COrgQtTimeMenuChooser timeMenus;
-    OrgSetTimeMenuChooser(&timeMenus);
-
+    COrgQtDesktop ui;
+    COrgDesktopGuard guard(&ui);
     // Reminders and subscriptions follow every database the run opens, the first one included.
-    OrgInstallDatabaseEventHandlers();
+    COrgProgramObserver observer;
+    COrgChangeObserverGuard observing(&observer);
     COrgStartupSteps steps;
     steps.runMainWindow = [&ui] {
         COrganizerDlg window;
@@ -42,7 +39,5 @@ int main(int argc, char** argv) {
         ui.SetParentWindow(nullptr);
         ui.SetStatusTipSink({});
     };
-    const int code = OrgRunStartup(steps) == EOrgStartupResult::Ran ? 0 : 1;
-    OrgSetTimeMenuChooser(nullptr);
-    return code;
+    return OrgRunStartup(steps) == EOrgStartupResult::Ran ? 0 : 1;
 }

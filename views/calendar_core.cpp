@@ -1,8 +1,8 @@
 #include "views/calendar_core.h"
 
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/date_math.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/item.h"
 #include "store/item_links.h"
@@ -127,6 +127,7 @@ int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool
     if (!doc)
         return 0;
     int changed = 0;
+    QStringList moved;
     {
         std::lock_guard<std::recursive_mutex> lock(doc->Lock());
         std::vector<COrgItem*> tasks;
@@ -152,13 +153,14 @@ int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool
                 continue;
             task->SetTaskStart(start);
             task->SetTaskEnd(end);
+            moved << task->GetGuid();
             ++changed;
         }
         if (!changed)
             OrgUndoLog().DropIfLast(undo);
     }
-    if (changed && OrgMainWindow())
-        OrgMainWindow()->RefreshContents();
+    if (changed)
+        OrgPublishChange(SOrgChange::Items(moved), doc);
     return changed;
 }
 
@@ -318,13 +320,12 @@ void COrgCalendarViewCore::EndResize() {
         OrgUndoLog().DropIfLast(m_resizeUndoPosition);
         return;
     }
-    if (OrgMainWindow())
-        OrgMainWindow()->RefreshContents();
+    OrgPublishChange(SOrgChange::Items({m_resizeGuid}));
 }
 
 void COrgCalendarViewCore::ResizeLeftGrid() {
     if (!m_resizing)
         return;
-    OrgUi().Beep();
+    OrgDesktop().Beep();
     EndResize();
 }

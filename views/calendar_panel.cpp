@@ -1,7 +1,7 @@
 #include "views/calendar_panel.h"
 
 #include "base/trace.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/date_math.h"
 
 #include <algorithm>
@@ -81,15 +81,15 @@ SOrgCalendarHint COrgCalendarPanel::PressButton(int button, COrgDocument* doc) {
     case OrgCalendarButtonPrevious:
     case OrgCalendarButtonNext:
         if (m_mode == OrgCalendarModeList) {
-            OrgUi().MessageBox(button == OrgCalendarButtonPrevious ? kOrgCalendarPreviousInListText
-                                                                   : kOrgCalendarNextInListText);
+            OrgDesktop().MessageBox(button == OrgCalendarButtonPrevious ? kOrgCalendarPreviousInListText
+                                                                        : kOrgCalendarNextInListText);
             return hint;
         }
         Step(button == OrgCalendarButtonPrevious ? -1 : 1, doc);
         return hint;
     case OrgCalendarButtonToday:
         if (m_mode == OrgCalendarModeList) {
-            OrgUi().MessageBox(kOrgCalendarTodayInListText);
+            OrgDesktop().MessageBox(kOrgCalendarTodayInListText);
             return hint;
         }
         OrgDayNumber(OrgNowWholeSeconds(), m_current);

@@ -1,7 +1,7 @@
 #include "views/column_managers.h"
 
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item_types.h"
@@ -11,7 +11,6 @@
 #include <utility>
 
 namespace {
-COrgColumnDialogs* g_dialogs = nullptr;
 
 bool IsRoot(const QString& folderPath) {
     return folderPath == kOrgRootPath;
@@ -47,7 +46,7 @@ QString ScopeLines(COrgDocument* doc, const QString& folderPath, int itemType) {
 }
 
 void Tell(const QString& text, const QString& caption = QString()) {
-    OrgUi().MessageBox(text, caption);
+    OrgDesktop().MessageBox(text, caption);
 }
 } // namespace
 
@@ -116,7 +115,7 @@ int COrgVisibleColumnsManager::MoveUp(int visibleIndex) {
         return visibleIndex;
     }
     if (visibleIndex == 0) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return visibleIndex;
     }
     std::swap(m_visible[visibleIndex], m_visible[visibleIndex - 1]);
@@ -129,7 +128,7 @@ int COrgVisibleColumnsManager::MoveDown(int visibleIndex) {
         return visibleIndex;
     }
     if (visibleIndex + 1 == static_cast<int>(m_visible.size())) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return visibleIndex;
     }
     std::swap(m_visible[visibleIndex], m_visible[visibleIndex + 1]);
@@ -146,7 +145,7 @@ bool COrgVisibleColumnsManager::Delete(int visibleIndex) {
 }
 
 bool COrgVisibleColumnsManager::ResetAll() {
-    const int answer = OrgUi().MessageBox(
+    const int answer = OrgDesktop().MessageBox(
         QStringLiteral(
             "Are you sure you want to reset the 'visible' columns, so the default settings will be "
             "restored?"),
@@ -161,11 +160,9 @@ bool COrgVisibleColumnsManager::ResetAll() {
     return true;
 }
 
-void COrgVisibleColumnsManager::Manage() {
-    if (COrgColumnDialogs* dialogs = OrgColumnsDialogs()) {
-        COrgUserFieldsManager fields(m_folderPath, m_itemType, m_doc);
-        dialogs->RunUserFieldsManager(fields);
-    }
+void COrgVisibleColumnsManager::Manage(COrgColumnDialogs& dialogs) {
+    COrgUserFieldsManager fields(m_folderPath, m_itemType, m_doc);
+    dialogs.RunUserFieldsManager(fields);
     ReloadAvailable();
 }
 
@@ -238,9 +235,9 @@ bool COrgUserFieldsManager::Add(const COrgColumnDef& field) {
 bool COrgUserFieldsManager::Delete(int index) {
     if (index < 0 || index >= static_cast<int>(m_fields.size()))
         return false;
-    const int answer = OrgUi().MessageBox(QStringLiteral("Are you sure you want to remove '") +
-                                              m_fields[index].Caption() + QStringLiteral("' field?"),
-                                          QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question);
+    const int answer = OrgDesktop().MessageBox(QStringLiteral("Are you sure you want to remove '") +
+                                                   m_fields[index].Caption() + QStringLiteral("' field?"),
+                                               QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question);
     if (answer != OrgIdYes)
         return false;
     m_fields.erase(m_fields.begin() + index);
@@ -253,16 +250,8 @@ bool COrgUserFieldsManager::Accept() {
 
 // ---- entry point ----
 
-void OrgColumnsSetDialogs(COrgColumnDialogs* dialogs) {
-    g_dialogs = dialogs;
-}
-
-COrgColumnDialogs* OrgColumnsDialogs() {
-    return g_dialogs;
-}
-
-bool OrgColumnsOpenColumnMgrDlg(int itemType, EOrgColumnMgrMode mode, const QString& folderPath,
-                                bool askScope, COrgDocument* doc) {
+bool OrgColumnsOpenColumnMgrDlg(COrgColumnDialogs& dialogs, int itemType, EOrgColumnMgrMode mode,
+                                const QString& folderPath, bool askScope, COrgDocument* doc) {
     if (!IsKnownType(itemType)) {
         Tell(QStringLiteral(
             "First go to 'schedule', 'todo(s)', 'notes' or 'contacts' to change visible columns "
@@ -274,12 +263,9 @@ bool OrgColumnsOpenColumnMgrDlg(int itemType, EOrgColumnMgrMode mode, const QStr
             QStringLiteral("Internal [minor] #34762fg error: OrgColumnsOpenColumnMgrDlg : sFolder is empty"));
         return false;
     }
-    COrgColumnDialogs* dialogs = OrgColumnsDialogs();
-    if (!dialogs)
-        return false;
     QString folder = folderPath;
     if (!IsRoot(folder) && askScope) {
-        switch (dialogs->AskScope(FolderTitle(doc, folder))) {
+        switch (dialogs.AskScope(FolderTitle(doc, folder))) {
         case EOrgColumnScope::Cancel:
             return false;
         case EOrgColumnScope::Global:
@@ -291,12 +277,11 @@ bool OrgColumnsOpenColumnMgrDlg(int itemType, EOrgColumnMgrMode mode, const QStr
     }
     if (mode == EOrgColumnMgrMode::UserFields) {
         COrgUserFieldsManager manager(folder, itemType, doc);
-        return dialogs->RunUserFieldsManager(manager);
+        return dialogs.RunUserFieldsManager(manager);
     }
     COrgVisibleColumnsManager manager(folder, itemType, doc);
-    if (!dialogs->RunVisibleColumnsManager(manager))
+    if (!dialogs.RunVisibleColumnsManager(manager))
         return false;
-    if (COrgMainWindowIface* window = OrgMainWindow())
-        window->RefreshContents();
+    OrgPublishChange(SOrgChange::AllItems(), doc);
     return true;
 }

@@ -2,11 +2,12 @@
 // The column tools of a folder as models: the visible-columns manager, the user-fields manager
 // and the form that adds a user field. The dialogs show their lists and texts and pass each
 // button on; the rules, the messages and the storing live here. OrgColumnsOpenColumnMgrDlg is
-// the entry point; the desktop program installs the dialogs it opens (COrgColumnDialogs).
+// the entry point; its caller passes the dialogs it opens (COrgColumnDialogs).
 
 #include "views/column_def.h"
 
 class COrgDocument;
+class COrgColumnDialogs;
 
 enum class EOrgColumnMgrMode { VisibleColumns, UserFields };
 enum class EOrgColumnScope { Cancel, Global, CurrentFolder };
@@ -72,7 +73,7 @@ public:
     // closes as accepted at once, without Accept (which would store the list again).
     bool ResetAll();
     // "Manage": the user-fields manager for the same folder and type, then the available list anew.
-    void Manage();
+    void Manage(COrgColumnDialogs& dialogs);
     void ReloadAvailable();
     // OK: stores the visible list in the folder.
     bool Accept();
@@ -129,7 +130,7 @@ private:
     COrgColumnList m_fields;
 };
 
-// The windows behind the entry point; the desktop program installs them.
+// The windows behind the entry point.
 class COrgColumnDialogs {
 public:
     virtual ~COrgColumnDialogs() = default;
@@ -139,12 +140,8 @@ public:
     virtual bool RunVisibleColumnsManager(COrgVisibleColumnsManager& manager) = 0;
     virtual bool RunUserFieldsManager(COrgUserFieldsManager& manager) = 0;
 };
-// Not owned; nullptr removes them (the entry point then opens nothing).
-void OrgColumnsSetDialogs(COrgColumnDialogs* dialogs);
-COrgColumnDialogs* OrgColumnsDialogs();
-
-// Opens a manager for a folder and item type. Asks for the scope first when askScope is set and
-// the folder is not the root. After OK of the visible-columns manager the lists are refreshed.
-// True when the manager ended with OK.
-bool OrgColumnsOpenColumnMgrDlg(int itemType, EOrgColumnMgrMode mode, const QString& folderPath,
-                                bool askScope, COrgDocument* doc = nullptr);
+// Opens a manager for a folder and item type through dialogs. Asks for the scope first when
+// askScope is set and the folder is not the root. After OK of the visible-columns manager the
+// lists are refreshed. True when the manager ended with OK.
+bool OrgColumnsOpenColumnMgrDlg(COrgColumnDialogs& dialogs, int itemType, EOrgColumnMgrMode mode,
+                                const QString& folderPath, bool askScope, COrgDocument* doc = nullptr);

@@ -1,6 +1,6 @@
 #include "views/columns.h"
 
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 #include "store/item_types.h"
 #include "views/list_columns_default.h"
@@ -128,8 +128,9 @@ bool OrgColumnsSaveUserDefinedCols(const QString& folderPath, int itemType, cons
                                    COrgDocument* doc) {
     for (const COrgColumnDef& column : columns) {
         if (!column.user) {
-            OrgUi().MessageBox(QStringLiteral("Internal (minor) error: OrgColumnsSaveUserDefinedCols() : "
-                                              "non-user columns were passed, aborting"));
+            OrgDesktop().MessageBox(
+                QStringLiteral("Internal (minor) error: OrgColumnsSaveUserDefinedCols() : "
+                               "non-user columns were passed, aborting"));
             return false;
         }
     }

@@ -1,6 +1,6 @@
 #include "views/list_rows.h"
 
-#include "platform/main_window_iface.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item_compare.h"
@@ -41,7 +41,7 @@ std::vector<const COrgItem*> OrgListCollectItems(COrgDocument* doc, const QStrin
 void OrgListPostNotice(const QString& notice) {
     if (notice.isEmpty())
         return;
-    if (COrgMainWindowIface* window = OrgMainWindow())
+    if (COrgMainWindow* window = OrgMainWindow())
         window->SetAdvisorText(notice);
 }
 

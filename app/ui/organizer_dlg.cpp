@@ -23,7 +23,7 @@
 #include "finding/ui/smartbox_dialog.h"
 #include "links/subscriptions.h"
 #include "links/ui/subscriptions_dialog.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "schedule/auto_remove.h"
 #include "schedule/reminder_dispatch.h"
 #include "store/document.h"
@@ -149,6 +149,7 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     SetStatusLine(QStringLiteral("Zumbrel : status bar"));
     SetAdvisorText(OrgWelcomeText(OrgIsPortableMode()));
     OrgSetMainWindow(this);
+    m_observing = std::make_unique<COrgChangeObserverGuard>(&m_observer);
     RefreshFolderTree();
     RestoreRecentPlace();
     m_timer = new QTimer(this);
@@ -166,7 +167,25 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &COrganizerDlg::ExitProcedure);
 }
 
+void COrganizerDlg::CObserver::OnChange(const SOrgChange& change, COrgDocument* doc) {
+    // Another document (an export, a merge source) is not on the screen.
+    if (!change.refresh || doc != OrgGetCurDoc())
+        return;
+    if (change.tree)
+        m_window.RefreshFolderTree();
+    m_window.RefreshContents();
+}
+
+void COrganizerDlg::CObserver::OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) {
+    COrgProgramObserver::OnDatabaseEvent(event, doc);
+    if (event == EOrgDatabaseEvent::Opened && doc == OrgGetCurDoc()) {
+        m_window.RefreshFolderTree();
+        m_window.RefreshContents();
+    }
+}
+
 COrganizerDlg::~COrganizerDlg() {
+    m_observing.reset();
     qApp->removeEventFilter(this);
     if (OrgMainWindow() == this)
         OrgSetMainWindow(nullptr);
@@ -246,8 +265,8 @@ void COrganizerDlg::BuildUi() {
         default: {
             // The folder properties dialog comes with the editors; renaming is asked here.
             const std::optional<QString> title =
-                OrgUi().PromptText(QStringLiteral("New name of '") + path + QStringLiteral("':"),
-                                   QStringLiteral("Folder properties"), OrgFolderPathTitle(path));
+                OrgDesktop().PromptText(QStringLiteral("New name of '") + path + QStringLiteral("':"),
+                                        QStringLiteral("Folder properties"), OrgFolderPathTitle(path));
             if (title && OrgOperationFolderRename(path,
                                                   OrgFolderPathChild(OrgFolderPathParent(path).isEmpty()
                                                                          ? QStringLiteral("\\")
@@ -655,7 +674,7 @@ void COrganizerDlg::OpenItemEditor(const QString& guid) {
 
 void COrganizerDlg::ShowItemProperties(const QString& guid) {
     if (guid.isEmpty()) {
-        OrgUi().MessageBox(QStringLiteral("Nothing selected"));
+        OrgDesktop().MessageBox(QStringLiteral("Nothing selected"));
         return;
     }
     OpenItemEditor(guid);
@@ -838,7 +857,7 @@ void COrganizerDlg::OnTick() {
         if (doc->IsReadOnly())
             SetAdvisorText(kOrgReadOnlyTip);
     if (actions & OrgTickReminders)
-        OrgCheckReminders(QStringLiteral("timer"));
+        OrgCheckReminders(kOrgReminderTimer, nullptr);
     if (actions & OrgTickSubscriptions)
         if (OrgRefreshSubscriptions(doc, false))
             RefreshContents();
@@ -883,7 +902,7 @@ void COrganizerDlg::RunCommand(int command) {
         qApp->quit();
         return;
     case OrgCmdExitWithoutSaving:
-        if (OrgUi().MessageBox(
+        if (OrgDesktop().MessageBox(
                 QStringLiteral("Are you absolutely sure you want to exit without saving the database?"),
                 QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) == OrgIdYes) {
             m_exitWithoutSaving = true;
@@ -943,13 +962,14 @@ void COrganizerDlg::RunCommand(int command) {
         NewItem(OrgItemTask, true);
         return;
     case OrgCmdHelpIndex:
-        OrgUi().OpenUrl(OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
-                                    QStringLiteral("index.html")));
+        OrgDesktop().OpenUrl(OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
+                                         QStringLiteral("index.html")));
         return;
     case OrgCmdAbout:
-        OrgUi().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
-                               .arg(QString::number(kOrgAppVersion, 'f', 1)),
-                           QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok, EOrgMsgIcon::Information);
+        OrgDesktop().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
+                                    .arg(QString::number(kOrgAppVersion, 'f', 1)),
+                                QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok,
+                                EOrgMsgIcon::Information);
         return;
     case OrgCmdExportCsv:
         OrgExportContactsCsv(m_folder);
@@ -1016,11 +1036,11 @@ void COrganizerDlg::RunCommand(int command) {
     case OrgCmdListMode:
     case OrgCmdDetails:
         if (!ListForTab(m_tab) || command != OrgCmdDetails)
-            OrgUi().MessageBox(QStringLiteral("Command unavailable in this view."));
+            OrgDesktop().MessageBox(QStringLiteral("Command unavailable in this view."));
         UpdateModeActions();
         return;
     case OrgCmdMinimizeReminders:
-        OrgCheckReminders(kOrgReminderMinimize);
+        OrgCheckReminders(kOrgReminderMinimize, nullptr);
         return;
     case OrgCmdShowFromTray:
         showNormal();
@@ -1073,11 +1093,11 @@ void COrganizerDlg::NewItem(int type, bool temporary, const COrgDateTime* start)
 void COrganizerDlg::RemoveSelected(bool completely) {
     const QStringList selection = CurrentSelection();
     if (selection.isEmpty()) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return;
     }
-    if (OrgUi().MessageBox(QStringLiteral("Are you sure you want to delete selected items?"), QString(),
-                           EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) != OrgIdOk)
+    if (OrgDesktop().MessageBox(QStringLiteral("Are you sure you want to delete selected items?"), QString(),
+                                EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) != OrgIdOk)
         return;
     OrgOperationItems(selection, completely ? OrgOpDelete : OrgOpRemove, m_folder, QString(),
                       OrgOpFlagRefresh);
@@ -1086,11 +1106,11 @@ void COrganizerDlg::RemoveSelected(bool completely) {
 void COrganizerDlg::DeleteSelectedFolder() {
     const QString path = m_tree->CurrentPath();
     if (path.isEmpty() || path == QLatin1String("\\")) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return;
     }
-    if (OrgUi().MessageBox(QStringLiteral("Are you sure you want to delete selected folder?"), QString(),
-                           EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) != OrgIdOk)
+    if (OrgDesktop().MessageBox(QStringLiteral("Are you sure you want to delete selected folder?"), QString(),
+                                EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) != OrgIdOk)
         return;
     if (OrgOperationFolder(path, OrgOpDelete, QString(), OrgOpFlagRefresh)) {
         m_folder = OrgFolderPathParent(path).isEmpty() ? QStringLiteral("\\") : OrgFolderPathParent(path);
@@ -1102,7 +1122,7 @@ void COrganizerDlg::DeleteSelectedFolder() {
 void COrganizerDlg::NewFolder() {
     const QString parentPath = m_tree->CurrentPath();
     if (parentPath.isEmpty()) {
-        OrgUi().MessageBox(QStringLiteral("first select a parent folder to create a new folder in it"));
+        OrgDesktop().MessageBox(QStringLiteral("first select a parent folder to create a new folder in it"));
         return;
     }
     if (parentPath != QLatin1String("\\"))
@@ -1110,8 +1130,8 @@ void COrganizerDlg::NewFolder() {
                            QStringLiteral("Creating a subfolder of '") + parentPath + QStringLiteral("'"),
                            this);
     const std::optional<QString> name =
-        OrgUi().PromptText(QStringLiteral("Create new folder in : ") + parentPath,
-                           QStringLiteral("Create new folder"), QStringLiteral("New folder"));
+        OrgDesktop().PromptText(QStringLiteral("Create new folder in : ") + parentPath,
+                                QStringLiteral("Create new folder"), QStringLiteral("New folder"));
     if (!name)
         return;
     const QString newPath = OrgCreateFolderCommand(parentPath, *name);
@@ -1122,15 +1142,15 @@ void COrganizerDlg::NewFolder() {
 }
 
 void COrganizerDlg::OpenDatabase() {
-    const std::optional<QString> path =
-        OrgUi().ChooseOpenFile(QStringLiteral("Select a file"),
-                               QStringLiteral("Divaveviv documents|*.organizer||"), OrgGetDataFolder(false));
+    const std::optional<QString> path = OrgDesktop().ChooseOpenFile(
+        QStringLiteral("Select a file"), QStringLiteral("Divaveviv documents|*.organizer||"),
+        OrgGetDataFolder(false));
     if (!path)
         return;
     COrgDocument* doc = OrgGetCurDoc();
     if (OrgFolderPathsEqual(QFileInfo(*path).absoluteFilePath(),
                             QFileInfo(doc->GetMainFilePath()).absoluteFilePath())) {
-        OrgUi().MessageBox(QStringLiteral("You are currently working with this database, aborting"));
+        OrgDesktop().MessageBox(QStringLiteral("You are currently working with this database, aborting"));
         return;
     }
     m_displayPane->UpdateCurItemInMainTable();
@@ -1253,7 +1273,7 @@ bool COrganizerDlg::HandleKey(QKeyEvent* event, QWidget* target) {
         CycleFocus();
         return true;
     case OrgKeyDiagnostics:
-        OrgUi().MessageBox(OrgDatabasePropertiesText(), QStringLiteral("Diagnostics"));
+        OrgDesktop().MessageBox(OrgDatabasePropertiesText(), QStringLiteral("Diagnostics"));
         return true;
     default:
         RunCommand(command);

@@ -2,7 +2,8 @@
 // The main window: folder tree, the five tabs with their views, the note and live-filter panes,
 // the menus, the keyboard table, the 100 ms timer, the tray icon and the exit procedure.
 
-#include "platform/main_window_iface.h"
+#include "app/program_observer.h"
+#include "platform/desktop.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -35,15 +36,17 @@ class COrgDateTime;
 // Bits of the visible optional panes, stored in the database as org_recent_visiblewins.
 enum EOrgPane { OrgPaneLiveFilter = 1, OrgPaneCalendar = 2, OrgPaneNote = 4 };
 
-class COrganizerDlg : public QMainWindow, public COrgMainWindowIface {
+class COrganizerDlg : public QMainWindow, public COrgMainWindow {
     Q_OBJECT
 public:
     explicit COrganizerDlg(QWidget* parent = nullptr);
     ~COrganizerDlg() override;
 
-    // COrgMainWindowIface
-    void RefreshContents() override;
-    void RefreshFolderTree() override;
+    // Rebuild the current view and the folder tree (what change notices lead to).
+    void RefreshContents();
+    void RefreshFolderTree();
+
+    // COrgMainWindow
     QString CurrentFolderPath() const override;
     int CurrentListType() const override;
     QStringList CurrentSelection() const override;
@@ -169,4 +172,17 @@ private:
     QTextBrowser* m_advisorView = nullptr;
     QList<QAction*> m_modeActions; // Large icons, List, Details
     COrgGlobalHotKeys* m_hotKeys = nullptr;
+
+    // Hears the core for as long as the window lives: refreshes the views on change notices.
+    class CObserver : public COrgProgramObserver {
+    public:
+        explicit CObserver(COrganizerDlg& window) : m_window(window) {}
+        void OnChange(const SOrgChange& change, COrgDocument* doc) override;
+        void OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) override;
+
+    private:
+        COrganizerDlg& m_window;
+    };
+    CObserver m_observer{*this};
+    std::unique_ptr<COrgChangeObserverGuard> m_observing;
 };

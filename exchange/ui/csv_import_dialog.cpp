@@ -1,6 +1,6 @@
 #include "exchange/ui/csv_import_dialog.h"
 
-#include "platform/main_window_iface.h"
+#include "platform/desktop.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

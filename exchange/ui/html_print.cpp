@@ -2,7 +2,7 @@
 
 #include "exchange/html_export.h"
 #include "exchange/html_page.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ bool OrgPrintItems(QWidget* parent, const QStringList& guids, QPrinter* printer)
         std::lock_guard<std::recursive_mutex> lock(doc->Lock());
         const std::vector<const COrgItem*> items = OrgHtmlCollectItems(guids, doc);
         if (items.empty()) {
-            OrgUi().Beep();
+            OrgDesktop().Beep();
             return false;
         }
         html = OrgHtmlBuiltInPage(items);

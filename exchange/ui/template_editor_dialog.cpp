@@ -2,7 +2,7 @@
 
 #include "exchange/html_export.h"
 #include "exchange/template_file.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -83,7 +83,7 @@ COrgTemplateEditorDialog::COrgTemplateEditorDialog(const QString& templateFile, 
 
     // A file that is not there yet starts empty and is made on OK.
     if (QFileInfo::exists(m_file) && !Load(m_file))
-        OrgUi().MessageBox(kOrgHtmlTemplateLoadFailed);
+        OrgDesktop().MessageBox(kOrgHtmlTemplateLoadFailed);
     ShowFile();
     resize(900, 640);
 }
@@ -118,7 +118,7 @@ bool COrgTemplateEditorDialog::Save(const QString& file) {
         tmpl.Set(key, text);
     }
     if (!tmpl.Save(file)) {
-        OrgUi().MessageBox(kOrgHtmlCreateFailedPrefix + file);
+        OrgDesktop().MessageBox(kOrgHtmlCreateFailedPrefix + file);
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ void COrgTemplateEditorDialog::OpenOther() {
     if (!chosen || chosen->isEmpty())
         return;
     if (!Load(*chosen)) {
-        OrgUi().MessageBox(kOrgHtmlTemplateLoadFailed);
+        OrgDesktop().MessageBox(kOrgHtmlTemplateLoadFailed);
         return;
     }
     m_file = *chosen;

@@ -163,7 +163,7 @@ void COrganizerSmartBoxDlg::OnTick() {
 void COrganizerSmartBoxDlg::ChooseStart() {
     TakeForm();
     COrgDateTime chosen;
-    if (OrgShowQuickDateMenu(this, COrgDateTime::Now(), false, chosen) < 0)
+    if (OrgShowQuickDateMenu(COrgDateTime::Now(), false, chosen) < 0)
         return;
     const QDateTime start = chosen.ToQDateTime();
     m_date->setDate(start.date());

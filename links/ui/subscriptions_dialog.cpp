@@ -2,7 +2,7 @@
 
 #include "app/help_topics.h"
 #include "exchange/document_exchange.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,7 +65,7 @@ COrgSubscriptionEditDialog::COrgSubscriptionEditDialog(const COrgSubscription& r
     connect(buttons, &QDialogButtonBox::rejected, this, &COrgSubscriptionEditDialog::reject);
     connect(browse, &QPushButton::clicked, this, [this] {
         const std::optional<QString> chosen =
-            OrgUi().ChooseOpenFile(kSourceChooserTitle, kOrgExchangeFileFilter, m_source->text());
+            OrgDesktop().ChooseOpenFile(kSourceChooserTitle, kOrgExchangeFileFilter, m_source->text());
         if (chosen && !chosen->isEmpty())
             m_source->setText(*chosen);
     });

@@ -1,6 +1,6 @@
 #include "platform/ui/password_dialog.h"
 
-#include "platform/ui/qt_ui_service.h"
+#include "platform/ui/qt_desktop.h"
 #include "store/file_crypt.h"
 
 #include <QDialogButtonBox>
@@ -50,7 +50,7 @@ QString COrgPasswordDialog::Password() const {
 
 void COrgPasswordDialog::accept() {
     if (m_mode == EOrgPasswordMode::NewPassword && m_password->text() != m_confirm->text()) {
-        OrgUi().MessageBox(QString::fromLatin1(kOrgPasswordMismatchText));
+        OrgDesktop().MessageBox(QString::fromLatin1(kOrgPasswordMismatchText));
         return;
     }
     QDialog::accept();

@@ -2,7 +2,7 @@
 // The password dialog: entering the password of an encrypted database, or setting a new one
 // (with a confirmation field and the notes about what protection means).
 
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <QDialog>
 

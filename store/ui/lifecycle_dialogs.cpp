@@ -1,8 +1,8 @@
 #include "store/ui/lifecycle_dialogs.h"
 
 #include "base/paths.h"
-#include "platform/ui/qt_ui_service.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
+#include "platform/ui/qt_desktop.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 #include "store/undo_log.h"
@@ -50,7 +50,8 @@ COrgNewDatabaseDialog::COrgNewDatabaseDialog(const QString& startFolder, QWidget
     connect(m_folder, &QLineEdit::textChanged, this, &COrgNewDatabaseDialog::UpdateInfo);
     connect(m_name, &QLineEdit::textChanged, this, &COrgNewDatabaseDialog::UpdateInfo);
     connect(browse, &QPushButton::clicked, this, [this] {
-        if (const auto folder = OrgUi().ChooseFolder(QStringLiteral("Create in folder:"), m_folder->text()))
+        if (const auto folder =
+                OrgDesktop().ChooseFolder(QStringLiteral("Create in folder:"), m_folder->text()))
             m_folder->setText(*folder);
     });
     setMinimumWidth(520);
@@ -98,7 +99,7 @@ COrgDatabasePropertiesDialog::COrgDatabasePropertiesDialog(QWidget* parent) : QD
     layout->addWidget(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(goThere, &QPushButton::clicked, this,
-            [this] { OrgUi().ShowInFileManager(OrgGetCurDoc()->GetMainFilePath()); });
+            [this] { OrgDesktop().ShowInFileManager(OrgGetCurDoc()->GetMainFilePath()); });
     connect(password, &QPushButton::clicked, this, &COrgDatabasePropertiesDialog::ChangePassword);
     Fill();
 }
@@ -113,7 +114,7 @@ void COrgDatabasePropertiesDialog::Fill() {
 }
 
 void COrgDatabasePropertiesDialog::ChangePassword() {
-    const std::optional<QString> password = OrgUi().PromptPassword(EOrgPasswordMode::NewPassword);
+    const std::optional<QString> password = OrgDesktop().PromptPassword(EOrgPasswordMode::NewPassword);
     if (!password)
         return;
     OrgSetDatabasePassword(*password);
@@ -151,7 +152,7 @@ void COrgActivityLogDialog::Fill() {
 void COrgActivityLogDialog::UndoSelected() {
     const int row = m_list->currentItem() && m_list->currentItem()->isSelected() ? m_list->currentRow() : -1;
     if (row < 0) {
-        OrgUi().Beep();
+        OrgDesktop().Beep();
         return;
     }
     if (OrgUndoLog().Undo(row)) {

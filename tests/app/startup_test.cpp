@@ -1,7 +1,7 @@
 #include "app/startup.h"
 #include "base/options.h"
 #include "base/paths.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "platform/special_folders.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
@@ -47,8 +47,8 @@ protected:
     }
 
     COrgTestHome m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
     bool m_ran = false;
     bool m_markLive = false; // the default database's open mark, while the window ran
 };

@@ -1,6 +1,6 @@
 // The "Task repeating: options" dialog's model: what it loads from a task and what it writes.
 #include "editors/repetition_dialog_model.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "schedule/repetition.h"
 #include "schedule/schedule_fixtures.h"
 
@@ -8,8 +8,8 @@
 
 class RepetitionDialog : public ::testing::Test {
 protected:
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
     COrgItem m_task = Task(QStringLiteral("t"), At(2024, 1, 1, 9));
     COrgRepetitionDialogModel m_model;
 };

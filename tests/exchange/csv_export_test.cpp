@@ -1,7 +1,7 @@
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "support/test_support.h"
 #include "views/columns.h"
@@ -34,8 +34,8 @@ protected:
 
     QTemporaryDir m_dir;
     COrgDocument m_doc;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -76,23 +76,23 @@ TEST_F(CsvExportTest, StopsAtEachRefusalWithoutWriting) {
     struct SCase {
         const char* name;
         QString folder;
-        std::function<void(COrgFakeUiService&)> script;
+        std::function<void(COrgFakeDesktop&)> script;
         QStringList messages;
     };
     const SCase cases[] = {
         {"question cancelled",
          "\\Friends",
-         [](COrgFakeUiService& ui) { ui.QueueAnswer(OrgIdCancel); },
+         [](COrgFakeDesktop& ui) { ui.QueueAnswer(OrgIdCancel); },
          {"Exporting from folder: '\\Friends' only, \r\nAre you sure you want to continue?"}},
         {"no contacts",
          "\\Work",
-         [](COrgFakeUiService& ui) { ui.QueueAnswer(OrgIdOk); },
+         [](COrgFakeDesktop& ui) { ui.QueueAnswer(OrgIdOk); },
          {"Exporting from folder: '\\Work' only, \r\nAre you sure you want to continue?",
           "No information to export."}},
-        {"chooser cancelled", "\\", [](COrgFakeUiService& ui) { ui.QueueText(std::nullopt); }, {}},
+        {"chooser cancelled", "\\", [](COrgFakeDesktop& ui) { ui.QueueText(std::nullopt); }, {}},
         {"unwritable",
          "\\",
-         [this](COrgFakeUiService& ui) { ui.QueueText(m_dir.filePath("no/such/x.csv")); },
+         [this](COrgFakeDesktop& ui) { ui.QueueText(m_dir.filePath("no/such/x.csv")); },
          {"Saving a file failed"}},
     };
     for (const SCase& c : cases) {

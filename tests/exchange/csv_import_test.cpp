@@ -1,7 +1,8 @@
 #include "exchange/csv_import.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
+#include "support/change_recorder.h"
 #include "support/test_support.h"
 #include "views/columns.h"
 
@@ -39,8 +40,9 @@ protected:
     QTemporaryDir m_dir;
     COrgDocument m_doc;
     COrgFakeMainWindow m_window;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgChangeRecorder m_changes;
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -59,7 +61,7 @@ TEST_F(CsvImportTest, ThreeRecordsBecomeThreeContactsInTheFolder) {
     EXPECT_EQ(import.Import(QStringLiteral("\\Friends"), &m_doc), 3);
     ASSERT_EQ(m_doc.GetItemCount(), 3);
     EXPECT_EQ(m_ui.Messages(), QStringList{"3 records successfully imported"});
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Item(i).GetType(), OrgItemContact);

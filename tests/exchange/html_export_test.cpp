@@ -1,6 +1,6 @@
 #include "exchange/html_export.h"
 #include "exchange/template_file.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "store/document.h"
 #include "support/test_support.h"
 
@@ -40,8 +40,8 @@ protected:
     QTemporaryDir m_dir;
     COrgDocument m_doc;
     QStringList m_guids;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 

@@ -1,8 +1,9 @@
 #include "exchange/document_exchange.h"
 #include "exchange/merge.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
+#include "support/change_recorder.h"
 #include "support/test_support.h"
 
 #include <QFileInfo>
@@ -72,8 +73,8 @@ protected:
     QTemporaryDir m_dir;
     COrgDocument m_source;
     COrgDocument m_dest;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -242,6 +243,7 @@ protected:
     }
 
     COrgFakeMainWindow m_window;
+    COrgChangeRecorder m_changes;
 };
 
 TEST_F(MergeExchangeTest, ReimportOfAnUnchangedExportChangesNothing) {
@@ -393,8 +395,8 @@ TEST_F(MergeExchangeTest, ImportDialog) {
     EXPECT_EQ(m_ui.Messages().last(),
               "Report\r\nProcessed:5\r\nAdded:2\r\nExisting and updated:1\r\nExisting and unchanged:2\r\n");
     EXPECT_EQ(ByTitle(m_dest, "D")->GetFolders(), QStringList{"\\Inbox"});
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
-    EXPECT_EQ(m_window.m_treeRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
+    EXPECT_EQ(m_changes.TreeRefreshes(), 1);
 
     dialog.m_path = File("missing.organizer");
     EXPECT_TRUE(dialog.Confirm(&m_dest));

@@ -1,5 +1,5 @@
 #include "exchange/template_file.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -55,8 +55,8 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 
 TEST_F(TemplateFileTest, TwoLinesAndAnEqualsSignAreStoredOnOneLineAndReadBackUnchanged) {

@@ -1,6 +1,6 @@
 #include "exchange/template_file.h"
 #include "exchange/template_store.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -14,8 +14,8 @@ protected:
 
     QTemporaryDir m_dir;
     COrgTemplateStore m_store{StoreFolder()};
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "finding/smartbox.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "schedule/date_math.h"
+#include "support/change_recorder.h"
 #include "tests/finding/finding_fixture.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,9 @@ protected:
 
     COrgDocument m_doc;
     COrgFakeMainWindow m_window;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgChangeRecorder m_changes;
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 
 TEST_F(SmartBoxTest, CreatesTheItemOfTheLine) {
@@ -111,14 +113,14 @@ TEST_F(SmartBoxTest, FormResetsPreviewsAndAdds) {
     ASSERT_EQ(m_doc.GetItemCount(), 1);
     EXPECT_EQ(m_doc.GetItemAt(0).GetType(), OrgItemContact);
     EXPECT_EQ(m_doc.GetItemAt(0).GetFolders(), QStringList{"\\People"});
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
     EXPECT_TRUE(form.text.isEmpty()); // ready for the next line
     EXPECT_EQ(form.checkedType, OrgItemToDo);
 
     EXPECT_FALSE(form.Add(&m_doc));
     EXPECT_EQ(m_ui.Beeps(), 1);
     EXPECT_EQ(m_doc.GetItemCount(), 1);
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
 }
 
 } // namespace

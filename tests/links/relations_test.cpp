@@ -2,8 +2,8 @@
 #include "links/back_links.h"
 #include "links/relation_text.h"
 #include "links/relations_pane.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "support/test_support.h"
@@ -62,8 +62,8 @@ protected:
     QString m_files;
     COrgDocument m_doc;
     COrgFakeMainWindow m_window;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 

@@ -1,10 +1,11 @@
 #include "links/subscription.h"
 #include "links/subscription_dialogs.h"
 #include "links/subscriptions.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/table_codec.h"
+#include "support/change_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,13 +25,13 @@ COrgSubscription Row(const QString& title, const QString& source, const QString&
 }
 
 // Lets a test act while the loader asks for a password.
-class CPromptingUi : public COrgFakeUiService {
+class CPromptingUi : public COrgFakeDesktop {
 public:
     std::function<void()> m_onPassword;
     std::optional<QString> PromptPassword(EOrgPasswordMode mode) override {
         if (m_onPassword)
             m_onPassword();
-        return COrgFakeUiService::PromptPassword(mode);
+        return COrgFakeDesktop::PromptPassword(mode);
     }
 };
 
@@ -87,8 +88,9 @@ protected:
     QString m_sourceB;
     COrgSubscriptions m_subs;
     COrgFakeMainWindow m_window;
+    COrgChangeRecorder m_changes;
     CPromptingUi m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -206,7 +208,7 @@ TEST_F(SubscriptionsTest, DeactivatingOrEmptyingTheTableRemovesItemsOnOk) {
     ASSERT_TRUE(dialog.Accept(&m_doc));
     EXPECT_EQ(m_subs.Table()[0].flags, "tonc");
     EXPECT_EQ(Subscribed(), QStringList{"b1"});
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
 
     COrgSubscriptionsDialogModel emptying(&m_subs);
     m_ui.QueueAnswer(OrgIdNo);

@@ -1,5 +1,5 @@
 #include "platform/code_page.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "platform/guid.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +52,14 @@ TEST(Guid, Validation) {
 }
 
 TEST(FakeUi, RecordsAndAnswersInOrder) {
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard(&ui);
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard(&ui);
     ui.QueueAnswer(OrgIdYes);
     ui.QueueText(QStringLiteral("secret"));
-    EXPECT_EQ(OrgUi().MessageBox(QStringLiteral("Sure?"), QString(), EOrgMsgButtons::YesNo), OrgIdYes);
-    EXPECT_EQ(OrgUi().MessageBox(QStringLiteral("Again?"), QString(), EOrgMsgButtons::YesNo), OrgIdNo);
-    EXPECT_EQ(OrgUi().PromptPassword(EOrgPasswordMode::Enter),
+    EXPECT_EQ(OrgDesktop().MessageBox(QStringLiteral("Sure?"), QString(), EOrgMsgButtons::YesNo), OrgIdYes);
+    EXPECT_EQ(OrgDesktop().MessageBox(QStringLiteral("Again?"), QString(), EOrgMsgButtons::YesNo), OrgIdNo);
+    EXPECT_EQ(OrgDesktop().PromptPassword(EOrgPasswordMode::Enter),
               std::optional<QString>(QStringLiteral("secret")));
-    EXPECT_EQ(OrgUi().PromptPassword(EOrgPasswordMode::Enter), std::nullopt);
+    EXPECT_EQ(OrgDesktop().PromptPassword(EOrgPasswordMode::Enter), std::nullopt);
     EXPECT_EQ(ui.Messages(), (QStringList{QStringLiteral("Sure?"), QStringLiteral("Again?")}));
 }

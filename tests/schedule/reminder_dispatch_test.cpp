@@ -1,6 +1,6 @@
 #include "base/options.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "schedule/reminder_dispatch.h"
 #include "schedule/reminder_window_model.h"
 #include "schedule/schedule_fixtures.h"
@@ -36,7 +36,7 @@ public:
     int m_minimized = 0;
 };
 
-class COrgFakeWindowHost : public COrgReminderWindowHost, public COrgGroupedReminderHost {
+class COrgFakeWindowHost : public COrgReminderWindows {
 public:
     explicit COrgFakeWindowHost(COrgDocument* doc) : m_doc(doc) {}
     COrgReminderWindow* CreateReminderWindow(const COrgItem& task,
@@ -62,14 +62,10 @@ protected:
         OrgResetOptionsForTests();
         OrgResetReminderGroupingForTests();
         OrgClearReminderDismissals();
-        OrgSetReminderWindowHost(&m_host);
-        OrgSetGroupedReminderHost(&m_host);
     }
     void TearDown() override {
         for (auto& window : m_host.m_windows)
             OrgUnregisterReminderWindow(window.get());
-        OrgSetReminderWindowHost(nullptr);
-        OrgSetGroupedReminderHost(nullptr);
         OrgResetReminderGroupingForTests();
         OrgResetOptionsForTests();
         OrgSetOptionsFileForTests(QString());
@@ -94,8 +90,8 @@ protected:
     QTemporaryDir m_dir;
     COrgDocument m_doc;
     COrgFakeWindowHost m_host{&m_doc};
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
     COrgStoppedClock m_clock{At(2024, 6, 10, 12)};
 };
 } // namespace
@@ -104,7 +100,7 @@ TEST_F(ReminderDispatch, OneWindowPerDueTaskStackedFromTheTopRight) {
     AddDue("a", 10);
     AddDue("b", 20);
     AddDue("c", 30);
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     ASSERT_EQ(m_host.m_windows.size(), 3u);
     EXPECT_EQ(Rect(0), "1295,5 300x100");
     EXPECT_EQ(Rect(1), "1265,45 300x100");
@@ -112,8 +108,8 @@ TEST_F(ReminderDispatch, OneWindowPerDueTaskStackedFromTheTopRight) {
     EXPECT_EQ(OrgReminderWindowCount(), 3);
 
     // However many checks pass, a task keeps its one window.
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     EXPECT_EQ(m_host.m_windows.size(), 3u);
     EXPECT_EQ(m_host.m_groupedMade + m_host.m_groupedCleared, 0);
 }
@@ -121,13 +117,13 @@ TEST_F(ReminderDispatch, OneWindowPerDueTaskStackedFromTheTopRight) {
 TEST_F(ReminderDispatch, ClosingClosesEveryWindowAndPostponesPlainTasks) {
     const QString plain = AddDue("plain");
     AddDue("daily", 50, true);
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     ASSERT_EQ(OrgReminderWindowCount(), 2);
 
-    OrgCheckReminders(kOrgReminderMinimize, &m_doc);
+    OrgCheckReminders(kOrgReminderMinimize, &m_host, &m_doc);
     EXPECT_EQ(m_host.m_windows[0]->m_minimized + m_host.m_windows[1]->m_minimized, 2);
 
-    OrgCheckReminders(kOrgReminderClosing, &m_doc);
+    OrgCheckReminders(kOrgReminderClosing, &m_host, &m_doc);
     EXPECT_EQ(OrgReminderWindowCount(), 0);
     EXPECT_TRUE(m_doc.FindItemByGuid(plain)->Vars().Find(kOrgVarReminderAt));
     EXPECT_EQ(m_host.m_windows[0]->m_closeRequests + m_host.m_windows[1]->m_closeRequests, 2);
@@ -136,27 +132,27 @@ TEST_F(ReminderDispatch, ClosingClosesEveryWindowAndPostponesPlainTasks) {
 TEST_F(ReminderDispatch, ClosingGivesUpOnAWindowThatStays) {
     AddDue("stuck");
     m_host.m_stuck = true;
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
-    OrgCheckReminders(kOrgReminderClosing, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
+    OrgCheckReminders(kOrgReminderClosing, &m_host, &m_doc);
     EXPECT_EQ(m_host.m_windows[0]->m_closeRequests, 1000);
 }
 
 TEST_F(ReminderDispatch, GroupingOpensNoWindowsAndIsReadOnce) {
     Group(true);
     AddDue("a");
-    OrgCheckReminders(kOrgReminderOpened, &m_doc);
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
-    OrgCheckReminders(kOrgReminderClosing, &m_doc);
+    OrgCheckReminders(kOrgReminderOpened, &m_host, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
+    OrgCheckReminders(kOrgReminderClosing, &m_host, &m_doc);
     EXPECT_TRUE(m_host.m_windows.empty());
     EXPECT_EQ(m_host.m_groupedMade, 1);
     EXPECT_EQ(m_host.m_groupedCleared, 1);
 
     // A change of the option waits for the next run.
     OrgGetOptions().SetBool(kOrgOptGroupReminders, false);
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     EXPECT_TRUE(m_host.m_windows.empty());
     OrgResetReminderGroupingForTests();
-    OrgCheckReminders(kOrgReminderTimer, &m_doc);
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     EXPECT_EQ(m_host.m_windows.size(), 1u);
 }
 
@@ -259,7 +255,7 @@ TEST_F(ReminderDispatch, GroupedActionsBeepWhenNothingChanges) {
 
     EXPECT_EQ(OrgGroupedRemindIn15Minutes({}, &m_doc), 0);
     EXPECT_EQ(OrgGroupedRemindIn15Minutes({daily}, &m_doc), 0);
-    EXPECT_EQ(OrgGroupedRemindAt({}, nullptr, &m_doc), 0);
+    EXPECT_EQ(OrgGroupedRemindAt({}, &m_doc), 0);
     EXPECT_EQ(OrgGroupedDontRemindAgain({}, &m_doc), 0);
     EXPECT_FALSE(OrgGroupedEdit({}, &m_doc));
     EXPECT_EQ(m_ui.Beeps(), 5);

@@ -1,6 +1,6 @@
 #include "base/trace.h"
 #include "editors/task_editor_rules.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "schedule/date_math.h"
 #include "schedule/reminder_dispatch.h"
 #include "schedule/reminders.h"
@@ -13,36 +13,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The menu answers with the entry whose group title and text match, or cancels.
-class COrgScriptedChooser : public COrgTimeMenuChooser {
-public:
-    int ChooseTime(const COrgTimeMenu& menu, QObject*) override {
-        ++m_shown;
-        if (m_fixedAnswer)
-            return *m_fixedAnswer;
-        int index = 0;
-        for (const SOrgTimeMenuGroup& group : menu.groups) {
-            for (const SOrgTimeMenuEntry& entry : group.entries) {
-                if (group.title == m_group && entry.text == m_entry)
-                    return index;
-                ++index;
-            }
-        }
-        return -1;
-    }
-    QString m_group;
-    QString m_entry;
-    std::optional<int> m_fixedAnswer;
-    int m_shown = 0;
-};
-
 class Reminders : public ::testing::Test {
 protected:
     void SetUp() override { OrgClearReminderDismissals(); }
-    void TearDown() override {
-        OrgClearReminderDismissals();
-        OrgSetTimeMenuChooser(nullptr);
-    }
+    void TearDown() override { OrgClearReminderDismissals(); }
 
     COrgItem& Add(const COrgItem& item) { return m_doc.AddItem(item); }
     QStringList DueTitles(const COrgDateTime& now) {
@@ -56,8 +30,8 @@ protected:
     bool IsDue(const QString& title, const COrgDateTime& now) { return DueTitles(now).contains(title); }
 
     COrgDocument m_doc;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -334,13 +308,11 @@ TEST_F(Reminders, RepeatingTasksAreNotPostponed) {
     Remind(task, "popup", 15, "minutes");
     const QString guid = Add(task).GetGuid();
     const COrgVarSet before = task.Vars();
-    COrgScriptedChooser chooser;
-    chooser.m_fixedAnswer = 0;
-    OrgSetTimeMenuChooser(&chooser);
+    m_ui.QueueAnswer(0);
 
     EXPECT_FALSE(OrgRemindIn15Minutes(guid, &m_doc));
-    EXPECT_FALSE(OrgRemindAt(guid, nullptr, &m_doc));
-    EXPECT_EQ(chooser.m_shown, 0);
+    EXPECT_FALSE(OrgRemindAt(guid, &m_doc));
+    EXPECT_TRUE(m_ui.Calls().empty()); // no menu was shown
     EXPECT_EQ(m_doc.FindItemByGuid(guid)->Vars(), before);
 }
 
@@ -363,7 +335,7 @@ TEST_F(Reminders, DismissingARepeatingTaskLastsUntilMidnight) {
     EXPECT_FALSE(IsDue("standup", At(2024, 6, 10, 12)));
 
     // Opening a database (or a restart) forgets it.
-    OrgCheckReminders(kOrgReminderOpened, &m_doc);
+    OrgCheckReminders(kOrgReminderOpened, nullptr, &m_doc);
     EXPECT_TRUE(IsDue("standup", At(2024, 6, 10, 12)));
 }
 
@@ -387,27 +359,21 @@ TEST_F(Reminders, RemindAtUsesTheChosenMoment) {
     const QString guid = Add(task).GetGuid();
     COrgStoppedClock clock(At(2024, 6, 10, 14, 20));
 
-    // Without a chooser installed the menu counts as cancelled.
-    EXPECT_FALSE(OrgRemindAt(guid, nullptr, &m_doc));
-
-    COrgScriptedChooser chooser;
-    OrgSetTimeMenuChooser(&chooser);
-    EXPECT_FALSE(OrgRemindAt(guid, nullptr, &m_doc));
+    // A cancelled menu changes nothing.
+    EXPECT_FALSE(OrgRemindAt(guid, &m_doc));
     EXPECT_EQ(m_doc.FindItemByGuid(guid)->Vars().Find(kOrgVarReminderAt), nullptr);
 
-    chooser.m_group = "Tomorow at";
-    chooser.m_entry = "08:00:00";
-    ASSERT_TRUE(OrgRemindAt(guid, nullptr, &m_doc));
+    m_ui.ChooseMenuEntry("Tomorow at > 08:00:00");
+    ASSERT_TRUE(OrgRemindAt(guid, &m_doc));
     EXPECT_EQ(Ymdhms(COrgDateTime(m_doc.FindItemByGuid(guid)->Vars().GetDouble(kOrgVarReminderAt))),
               "2024-06-11 08:00:00");
 
     // Hours "0" is now itself: due at the next check.
-    chooser.m_group = "(Hours) from now";
-    chooser.m_entry = "0";
-    ASSERT_TRUE(OrgRemindAt(guid, nullptr, &m_doc));
+    m_ui.ChooseMenuEntry("(Hours) from now > 0");
+    ASSERT_TRUE(OrgRemindAt(guid, &m_doc));
     EXPECT_TRUE(IsDue("report", At(2024, 6, 10, 14, 20)));
 
-    chooser.m_fixedAnswer = 5000;
-    EXPECT_FALSE(OrgRemindAt(guid, nullptr, &m_doc));
+    m_ui.QueueAnswer(5000);
+    EXPECT_FALSE(OrgRemindAt(guid, &m_doc));
     EXPECT_EQ(m_ui.Messages(), QStringList{"err#17ds4"});
 }

@@ -1,4 +1,4 @@
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "schedule/schedule_fixtures.h"

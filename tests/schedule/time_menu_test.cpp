@@ -1,4 +1,4 @@
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "schedule/schedule_fixtures.h"
 #include "schedule/time_menu.h"
 
@@ -18,16 +18,6 @@ QString Entry(const COrgTimeMenu& menu, int group, int entry) {
     return e.text + "=" + Ymdhms(e.when);
 }
 
-class COrgFixedChooser : public COrgTimeMenuChooser {
-public:
-    explicit COrgFixedChooser(int answer) : m_answer(answer) {}
-    int ChooseTime(const COrgTimeMenu& menu, QObject*) override {
-        m_entries = menu.EntryCount();
-        return m_answer;
-    }
-    int m_answer;
-    int m_entries = 0;
-};
 } // namespace
 
 TEST(TimeMenu, ReminderMenuFromNow) {
@@ -82,32 +72,29 @@ TEST(TimeMenu, QuickDateMenuStartsAtOne) {
 }
 
 TEST(TimeMenu, ShowingTheMenu) {
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard(&ui);
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard(&ui);
     COrgStoppedClock clock(At(2024, 6, 10, 14, 0, 0));
     const COrgDateTime untouched = At(2000, 1, 1);
     COrgDateTime chosen = untouched;
 
-    // Nothing installed: cancelled.
-    EXPECT_EQ(OrgShowTimeMenu(nullptr, nullptr, chosen), -1);
-
-    COrgFixedChooser cancel(-1);
-    OrgSetTimeMenuChooser(&cancel);
-    EXPECT_EQ(OrgShowTimeMenu(nullptr, nullptr, chosen), -1);
+    // Cancelled: nothing chosen. The desktop was shown every entry, in submenus by group.
+    EXPECT_EQ(OrgShowTimeMenu(nullptr, chosen), -1);
     EXPECT_EQ(chosen, untouched);
-    EXPECT_EQ(cancel.m_entries, 116);
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].kind, "menu");
+    EXPECT_EQ(ui.Calls()[0].extra.size(), 116);
+    EXPECT_EQ(ui.Calls()[0].extra.value(2), "(Minutes) from now > 5");
 
-    COrgFixedChooser outside(116);
-    OrgSetTimeMenuChooser(&outside);
-    EXPECT_EQ(OrgShowTimeMenu(nullptr, nullptr, chosen), -1);
+    ui.QueueAnswer(116);
+    EXPECT_EQ(OrgShowTimeMenu(nullptr, chosen), -1);
     EXPECT_EQ(chosen, untouched);
     EXPECT_EQ(ui.Messages(), QStringList{"err#17ds4"});
 
-    COrgFixedChooser third(2);
-    OrgSetTimeMenuChooser(&third);
-    EXPECT_EQ(OrgShowTimeMenu(nullptr, nullptr, chosen), 2);
+    ui.QueueAnswer(2);
+    EXPECT_EQ(OrgShowTimeMenu(nullptr, chosen), 2);
     EXPECT_EQ(Ymdhms(chosen), "2024-06-10 14:05:00");
-    EXPECT_EQ(OrgShowQuickDateMenu(nullptr, At(2024, 6, 10, 9), true, chosen), 2);
+    ui.QueueAnswer(2);
+    EXPECT_EQ(OrgShowQuickDateMenu(At(2024, 6, 10, 9), true, chosen), 2);
     EXPECT_EQ(Ymdhms(chosen), "2024-06-10 09:05:00");
-    OrgSetTimeMenuChooser(nullptr);
 }

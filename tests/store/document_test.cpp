@@ -1,5 +1,5 @@
 #include "base/trace.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "store/archive.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
@@ -74,8 +74,8 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 

@@ -1,11 +1,12 @@
 #include "app/item_commands.h"
 #include "base/trace.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
 #include "store/undo_log.h"
+#include "support/change_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,9 @@ protected:
 
     COrgDocument m_doc;
     COrgFakeMainWindow m_window;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgChangeRecorder m_changes;
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
     QStringList m_trace;
 };
 } // namespace
@@ -56,7 +58,7 @@ TEST_F(OperationsTest, RemoveFromOneFolderOrSeveral) {
     ASSERT_TRUE(OrgOperationItems({only, two}, OrgOpRemove, "\\A", QString(), OrgOpFlagRefresh, &m_doc));
     EXPECT_EQ(Item(only), nullptr);
     EXPECT_EQ(Folders(two), QStringList{"\\B"});
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
     EXPECT_TRUE(m_trace.last().startsWith("remove from current folder operation\r\n\r\n src folder:\\A"));
     EXPECT_TRUE(m_trace.last().contains("\r\nitem title:only removed completely\r\n"));
     EXPECT_TRUE(m_trace.last().contains("\r\nitem title:two removed from cur folder only\r\n"));
@@ -203,7 +205,7 @@ TEST_F(OperationsTest, MoveAndDeleteFolders) {
     EXPECT_EQ(Item(inside), nullptr);
     EXPECT_EQ(Folders(both), QStringList{"\\Home"});
     EXPECT_EQ(m_doc.Tree().FindByPath("\\A"), nullptr);
-    EXPECT_GE(m_window.m_treeRefreshes, 1);
+    EXPECT_GE(m_changes.TreeRefreshes(), 1);
     EXPECT_FALSE(OrgOperationFolder("\\A", OrgOpDelete, QString(), 0, &m_doc));
     EXPECT_TRUE(m_trace.contains("deleting folder: folder not found"));
 }

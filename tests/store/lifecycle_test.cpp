@@ -1,7 +1,8 @@
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
+#include "support/change_recorder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -43,8 +44,8 @@ protected:
     QTemporaryDir m_dir;
     QString m_main;
     QDateTime m_now;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -86,18 +87,16 @@ TEST_F(LifecycleTest, OpenWritesMarkAndDatedBackup) {
     COrgDocument doc;
     COrgFakeMainWindow window;
     OrgSetMainWindow(&window);
-    QStringList events;
-    OrgSetDatabaseEventListener([&](const QString& e) { events << e; });
+    COrgChangeRecorder changes;
     ASSERT_TRUE(OrgOpenDatabase(m_dir.filePath("db"), true, &doc));
     EXPECT_EQ(doc.GetMainFilePath(), m_main);
     EXPECT_TRUE(OrgIsOpenMarkLive(m_main, 40));
     EXPECT_TRUE(QFileInfo::exists(Backups() + "/2026-12-12/backup _main_data.organizer"));
     EXPECT_EQ(window.m_restores, 1);
-    EXPECT_GE(window.m_contentRefreshes, 1);
 
     OrgCloseDatabase(false, &doc);
-    OrgSetDatabaseEventListener({});
-    EXPECT_EQ(events, (QStringList{"opened", "closing"}));
+    EXPECT_EQ(changes.m_events,
+              (QList<EOrgDatabaseEvent>{EOrgDatabaseEvent::Opened, EOrgDatabaseEvent::Closing}));
     EXPECT_FALSE(QFileInfo::exists(m_main + ".open_mark"));
     EXPECT_TRUE(doc.GetMainFilePath().isEmpty());
     EXPECT_FALSE(OrgOpenDatabase(QString(), false, &doc));

@@ -1,6 +1,6 @@
 #include "base/trace.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "richtext/rtf_document.h"
 #include "store/document.h"
 #include "store/undo_log.h"
@@ -82,8 +82,8 @@ protected:
     }
     bool Checked(int command) { return pane.Command(command)->isChecked(); }
 
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard{&ui};
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard{&ui};
     COrgFakeMainWindow window;
     COrgDocument doc;
     QString first, second, contact, task;

@@ -9,10 +9,11 @@
 #include "exchange/ui/html_export_dialog.h"
 #include "exchange/ui/html_print.h"
 #include "exchange/ui/template_editor_dialog.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
+#include "support/change_recorder.h"
 #include "support/test_support.h"
 #include "support/widget_find.h"
 
@@ -83,8 +84,9 @@ protected:
 
     QTemporaryDir m_dir;
     COrgFakeMainWindow m_window;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgChangeRecorder m_changes;
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -178,8 +180,8 @@ TEST_F(ExchangeDialogsTest, ImportDocumentMergesKeepingFoldersAndReports) {
     ASSERT_NE(ByTitle("Ann Lee-Park"), nullptr);
     EXPECT_EQ(ByTitle("Ann Lee-Park")->GetFolders(), QStringList{"\\Family"});
     EXPECT_NE(OrgGetCurDoc()->Tree().FindByPath("\\Work\\Alpha"), nullptr);
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
-    EXPECT_EQ(m_window.m_treeRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
+    EXPECT_EQ(m_changes.TreeRefreshes(), 1);
 }
 
 TEST_F(ExchangeDialogsTest, ImportDocumentIntoTheCurrentFolderFilesEveryItemThere) {
@@ -227,7 +229,7 @@ TEST_F(ExchangeDialogsTest, ImportDocumentWithoutCurrentFolderOrFileFails) {
 
 namespace {
 // The dialog over a file, opened as the menu command opens it.
-std::unique_ptr<COrgCsvImportDialog> OpenCsv(COrgFakeUiService& ui, const QString& folder,
+std::unique_ptr<COrgCsvImportDialog> OpenCsv(COrgFakeDesktop& ui, const QString& folder,
                                              const QString& path) {
     if (folder != QLatin1String("\\"))
         ui.QueueAnswer(OrgIdOk);
@@ -317,7 +319,7 @@ TEST_F(ExchangeDialogsTest, CsvImportOfAFixtureWithAssignedColumnsMakesContacts)
     const COrgItem& second = OrgGetCurDoc()->GetItemAt(before + 1);
     EXPECT_EQ(second.GetTitle(), QString::fromUtf8("Élodie"));
     EXPECT_EQ(second.Vars().GetString("Company"), "");
-    EXPECT_GE(m_window.m_contentRefreshes, 1);
+    EXPECT_GE(m_changes.Refreshes(), 1);
 }
 
 TEST_F(ExchangeDialogsTest, CsvDelimiterAndHeaderOptionsReshapeTheGrid) {

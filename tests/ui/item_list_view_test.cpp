@@ -2,8 +2,8 @@
 
 #include "app/item_commands.h"
 #include "base/options.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/item_links.h"
@@ -102,8 +102,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
     COrgFakeMainWindow m_window;
     int m_doubleClick = 400;
 };

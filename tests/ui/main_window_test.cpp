@@ -10,7 +10,7 @@
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/quick_search_box.h"
 #include "finding/ui/search_tool_dialog.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "platform/special_folders.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
@@ -119,8 +119,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 
 TEST_F(MainWindowTest, TabsListsAndFolders) {
@@ -562,8 +562,8 @@ protected:
     }
 
     COrgTestHome m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 
 TEST_F(MainWindowRunTest, StartsOnAnEmptyDefaultDatabaseAndExitStoresPlacementAndSaves) {

@@ -3,7 +3,7 @@
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/search_tool_dialog.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "support/test_support.h"
 #include "tests/finding/finding_fixture.h"
 #include "views/ui/item_list_view.h"
@@ -59,8 +59,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 
 TEST_F(SearchToolDialogTest, OpensOnTheCallersFolderAndTypeAndListsEverythingThereWithoutCriteria) {

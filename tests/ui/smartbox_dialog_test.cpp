@@ -2,9 +2,8 @@
 // names, in the chosen folder, and the form is ready for the next line.
 #include "app/command_table.h"
 #include "finding/ui/smartbox_dialog.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "schedule/time_menu.h"
-#include "schedule/ui/time_menu_chooser.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "support/test_support.h"
@@ -32,8 +31,8 @@ protected:
     void TearDown() override { OrgGetCurDoc()->Clear(); }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 
 TEST_F(SmartBoxDialogTest, ALineNamingATaskMakesItInTheChosenFolderAndTheFormStartsAgain) {
@@ -92,23 +91,6 @@ TEST_F(SmartBoxDialogTest, TheMoreMenuIsTheTrayMenuWithoutMinimizingReminders) {
     EXPECT_TRUE(commands.contains(OrgCmdNewTask));
     EXPECT_TRUE(commands.contains(OrgCmdExit));
     EXPECT_FALSE(commands.contains(OrgCmdMinimizeReminders));
-}
-
-TEST(TimeMenuChooserTest, EveryEntryIsNumberedAcrossTheGroups) {
-    const COrgTimeMenu data = OrgQuickDateMenu(COrgDateTime::Now(), false, COrgDateTime::Now());
-    std::unique_ptr<QMenu> menu(OrgBuildTimeMenu(data, nullptr));
-    int count = 0;
-    int last = -1;
-    for (const QAction* group : menu->actions()) {
-        const QList<QAction*> entries = group->menu() ? group->menu()->actions() : QList<QAction*>{};
-        for (const QAction* entry : entries) {
-            EXPECT_EQ(entry->data().toInt(), last + 1);
-            last = entry->data().toInt();
-            ++count;
-        }
-    }
-    EXPECT_EQ(count, data.EntryCount());
-    EXPECT_GT(count, 0);
 }
 
 } // namespace

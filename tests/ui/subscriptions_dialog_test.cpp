@@ -2,10 +2,11 @@
 // place, bringing the subscribed items in.
 #include "links/subscriptions.h"
 #include "links/ui/subscriptions_dialog.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
+#include "support/change_recorder.h"
 #include "support/test_support.h"
 #include "support/widget_find.h"
 
@@ -82,8 +83,9 @@ protected:
     QString m_source;
     COrgSubscriptions m_subs;
     COrgFakeMainWindow m_window;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgChangeRecorder m_changes;
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
 };
 } // namespace
 
@@ -142,7 +144,7 @@ TEST_F(SubscriptionsDialogTest, AddEditDeleteChangeTheTableOnlyOnOk) {
     EXPECT_EQ(m_subs.Table()[0].title, "Team room");
     EXPECT_EQ(m_subs.Table()[0].flags, "atonc");
     EXPECT_EQ(Subscribed(), (QStringList{"a1 in \\Work\\Team", "a2 in \\Work\\Team"}));
-    EXPECT_EQ(m_window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
 }
 
 TEST_F(SubscriptionsDialogTest, DeactivatingOnOkRemovesTheItemsAndCancelDiscards) {

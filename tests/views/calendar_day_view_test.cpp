@@ -1,11 +1,12 @@
 #include "base/trace.h"
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/undo_log.h"
+#include "support/change_recorder.h"
 #include "views/calendar_day_view.h"
 
 #include <gtest/gtest.h>
@@ -449,6 +450,7 @@ TEST(CalendarRulesTest, DroppedTasksMoveOthersAreIgnored) {
     COrgDocument doc;
     COrgFakeMainWindow window;
     OrgSetMainWindow(&window);
+    COrgChangeRecorder changes;
     const COrgItem& stored = doc.AddItem(Task("task", At(2024, 1, 15, 9), At(2024, 1, 15, 10, 30)));
     const QString task = stored.GetGuid();
     COrgItem noteItem = Task("note", At(2024, 1, 15, 9), At(2024, 1, 15, 10));
@@ -464,7 +466,7 @@ TEST(CalendarRulesTest, DroppedTasksMoveOthersAreIgnored) {
     EXPECT_EQ(Q(doc.FindItemByGuid(task)->GetTaskEnd()), Q(At(2024, 1, 20, 15, 30)));
     EXPECT_EQ(Q(doc.FindItemByGuid(note)->GetTaskStart()), Q(At(2024, 1, 15, 9)));
     EXPECT_EQ(OrgUndoLog().GetCount(), undoBefore + 1);
-    EXPECT_EQ(window.m_contentRefreshes, 1);
+    EXPECT_EQ(changes.Refreshes(), 1);
 
     // Not item links: nothing happens.
     EXPECT_EQ(OrgCalendarDropTasks(QStringLiteral("hello"), At(2024, 1, 20, 14), false, &doc), 0);
@@ -475,8 +477,8 @@ TEST(CalendarRulesTest, DroppedTasksMoveOthersAreIgnored) {
 TEST_F(CalendarDayViewTest, ResizingAnOccurrenceKeepsTheSeriesDuration) {
     view.SetDaysShown(7);
     view.SetClientRect({0, 0, 780, 500});
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard(&ui);
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard(&ui);
     const QString guid = Add(Repeating(Task("daily", At(2024, 1, 15, 9), At(2024, 1, 15, 10)), "day(s)"));
     Refresh();
     int wednesday = -1;

@@ -1,5 +1,5 @@
 #include "base/trace.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "store/document.h"
 #include "views/calendar_panel.h"
 
@@ -44,8 +44,8 @@ protected:
 
     COrgDocument doc;
     std::unique_ptr<COrgCalendarPanel> panel;
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard{&ui};
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard{&ui};
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "store/document.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
@@ -40,8 +40,8 @@ protected:
     }
 
     COrgDocument doc;
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard{&ui};
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard{&ui};
     const COrgColumnList rootList = {COrgColumnDef("org_title", "Name", 300),
                                      COrgColumnDef("org_keywords", "", 120)};
     const COrgColumnList workList = {COrgColumnDef("org_modified", "Changed", 90)};

@@ -1,6 +1,7 @@
+#include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "platform/fake_ui_service.h"
 #include "store/document.h"
+#include "support/change_recorder.h"
 #include "views/column_managers.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
@@ -45,13 +46,9 @@ class ColumnManagersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         doc.Tree().FindOrCreatePath(QStringLiteral("\\Work\\Projects"));
-        OrgColumnsSetDialogs(&dialogs);
         OrgSetMainWindow(&window);
     }
-    void TearDown() override {
-        OrgColumnsSetDialogs(nullptr);
-        OrgSetMainWindow(nullptr);
-    }
+    void TearDown() override { OrgSetMainWindow(nullptr); }
 
     COrgColumnDef Field(const char* name) {
         COrgAddUserColumnForm form;
@@ -61,10 +58,11 @@ protected:
     }
 
     COrgDocument doc;
-    COrgFakeUiService ui;
-    COrgUiServiceGuard guard{&ui};
+    COrgFakeDesktop ui;
+    COrgDesktopGuard guard{&ui};
     CScriptedDialogs dialogs;
     COrgFakeMainWindow window;
+    COrgChangeRecorder m_changes;
 };
 } // namespace
 
@@ -220,10 +218,10 @@ TEST_F(ColumnManagersTest, AddFormSettlesTheDisplayName) {
 }
 
 TEST_F(ColumnManagersTest, EntryPointChecksTypeFolderAndScope) {
-    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(OrgItemUndefined, EOrgColumnMgrMode::VisibleColumns,
+    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemUndefined, EOrgColumnMgrMode::VisibleColumns,
                                             QStringLiteral("\\"), true, &doc));
-    EXPECT_FALSE(
-        OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::VisibleColumns, QString(), true, &doc));
+    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
+                                            QString(), true, &doc));
     EXPECT_EQ(
         ui.Messages(),
         QStringList({"First go to 'schedule', 'todo(s)', 'notes' or 'contacts' to change visible columns for "
@@ -232,7 +230,7 @@ TEST_F(ColumnManagersTest, EntryPointChecksTypeFolderAndScope) {
 
     // Cancel at the scope question opens nothing.
     dialogs.scope = EOrgColumnScope::Cancel;
-    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
+    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
                                             QStringLiteral("\\Work\\Projects"), true, &doc));
     EXPECT_EQ(dialogs.askedFor, QStringList({"Projects"}));
     EXPECT_TRUE(dialogs.visibleFolders.isEmpty());
@@ -240,30 +238,30 @@ TEST_F(ColumnManagersTest, EntryPointChecksTypeFolderAndScope) {
     // The global choice works on the root; OK refreshes the lists.
     dialogs.scope = EOrgColumnScope::Global;
     dialogs.onVisible = [](COrgVisibleColumnsManager& manager) { return manager.Accept(); };
-    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
+    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
                                            QStringLiteral("\\Work\\Projects"), true, &doc));
     EXPECT_EQ(dialogs.visibleFolders, QStringList({"\\"}));
-    EXPECT_EQ(window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
 
     // The folder itself; at the root, or without asking, no question.
     dialogs.scope = EOrgColumnScope::CurrentFolder;
     dialogs.askedFor.clear();
     dialogs.onUser = [](COrgUserFieldsManager&) { return true; };
-    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::UserFields,
+    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::UserFields,
                                            QStringLiteral("\\Work"), true, &doc));
-    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::UserFields, QStringLiteral("\\"),
-                                           true, &doc));
-    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::UserFields,
+    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::UserFields,
+                                           QStringLiteral("\\"), true, &doc));
+    EXPECT_TRUE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::UserFields,
                                            QStringLiteral("\\Work"), false, &doc));
     EXPECT_EQ(dialogs.askedFor, QStringList({"Work"}));
     EXPECT_EQ(dialogs.userFolders, QStringList({"\\Work", "\\", "\\Work"}));
-    EXPECT_EQ(window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
 
     // Cancel in the manager: nothing is refreshed.
     dialogs.onVisible = [](COrgVisibleColumnsManager&) { return false; };
-    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
+    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
                                             QStringLiteral("\\"), true, &doc));
-    EXPECT_EQ(window.m_contentRefreshes, 1);
+    EXPECT_EQ(m_changes.Refreshes(), 1);
 }
 
 TEST_F(ColumnManagersTest, ManageRebuildsTheAvailableColumns) {
@@ -275,7 +273,7 @@ TEST_F(ColumnManagersTest, ManageRebuildsTheAvailableColumns) {
         EXPECT_TRUE(fields.Add(Field("Effort")));
         return fields.Accept();
     };
-    manager.Manage();
+    manager.Manage(dialogs);
     ASSERT_EQ(manager.Available().size(), before + 1);
     EXPECT_EQ(manager.Available().back().variable, QStringLiteral("Effort"));
     EXPECT_EQ(OrgColumnEntryText(manager.Available().back(), true),

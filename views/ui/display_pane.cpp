@@ -1,6 +1,6 @@
 #include "views/ui/display_pane.h"
 
-#include "platform/main_window_iface.h"
+#include "platform/desktop.h"
 #include "richtext/ui/rich_text_document.h"
 #include "store/document.h"
 #include "views/columns.h"
@@ -448,7 +448,7 @@ void COrgDisplayingItemDlg::SetMode(int mode, bool selectTab) {
     if (change.fellBack) {
         // The full advice goes to the advisor; the line has room for the short one only.
         m_advice->setToolTip(change.advice);
-        if (COrgMainWindowIface* window = OrgMainWindow())
+        if (COrgMainWindow* window = OrgMainWindow())
             window->SetAdvisorText(change.advice);
         m_timer->start();
     }

@@ -2,8 +2,7 @@
 
 #include "app/item_commands.h"
 #include "base/options.h"
-#include "platform/main_window_iface.h"
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
@@ -807,14 +806,14 @@ void COrgItemListView::dropEvent(QDropEvent* event) {
         return;
     }
     if (ListType() == OrgItemUndefined) {
-        OrgUi().MessageBox(QStringLiteral("You can't drop any objects here"));
+        OrgDesktop().MessageBox(QStringLiteral("You can't drop any objects here"));
         event->setDropAction(Qt::IgnoreAction);
         event->accept();
         return;
     }
     const int operation = DropOperationFor(event->modifiers());
     const QString text = event->mimeData()->text();
-    const COrgMainWindowIface* window = OrgMainWindow();
+    const COrgMainWindow* window = OrgMainWindow();
     const QString source = window ? window->CurrentFolderPath() : d->folder;
     const QString target = d->folder;
     QStringList changed;

@@ -1,9 +1,9 @@
 // The desktop program's answers to the database lifecycle, on real files: a database opened with
 // subscriptions shows their items at once, saving writes the table but never the items, and the
 // next database opened starts from its own table.
-#include "app/database_events.h"
+#include "app/program_observer.h"
 #include "links/subscriptions.h"
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 
@@ -37,24 +37,22 @@ QStringList Titles(const COrgDocument& doc) {
     return titles;
 }
 
-class DatabaseEventsTest : public ::testing::Test {
+class ProgramObserverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        OrgInstallDatabaseEventHandlers();
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     void TearDown() override {
         OrgCloseDatabase(false);
-        OrgInstallDatabaseEventHandlers(false);
         OrgSubscriptions().Reset();
     }
 
     QTemporaryDir m_dir;
-    COrgFakeUiService m_ui;
-    COrgUiServiceGuard m_guard{&m_ui};
+    COrgFakeDesktop m_ui;
+    COrgDesktopGuard m_guard{&m_ui};
+    COrgProgramObserver m_observer;
+    COrgChangeObserverGuard m_observing{&m_observer};
 };
 
-TEST_F(DatabaseEventsTest, SubscriptionsComeWithTheDatabaseAndGoBackIntoItOnSave) {
+TEST_F(ProgramObserverTest, SubscriptionsComeWithTheDatabaseAndGoBackIntoItOnSave) {
     const QString source = SaveDatabase(m_dir.filePath("shared"), QStringLiteral("Team note"));
     COrgSubscription subscription;
     subscription.title = QStringLiteral("Team");

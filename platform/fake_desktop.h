@@ -2,19 +2,20 @@
 // A scripted user-interface service for tests: records every call verbatim and answers
 // from queues filled by the test. An empty queue gives the cautious answer (Cancel, No, none).
 
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <deque>
 #include <vector>
 
 struct COrgFakeUiCall {
-    QString kind; // "message", "choice", "prompt", "password", "open", "save", "folder", "url", "show"
+    // "message", "choice", "prompt", "password", "open", "save", "folder", "menu", "url", "show"
+    QString kind;
     QString text;
     QString caption;
     QStringList extra; // buttons of a choice, the filter of a chooser
 };
 
-class COrgFakeUiService : public COrgUiService {
+class COrgFakeDesktop : public COrgDesktop {
 public:
     int MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
                    EOrgMsgIcon icon) override;
@@ -28,6 +29,7 @@ public:
     std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
                                           const QString& startPath) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& startPath) override;
+    int ChooseFromMenu(const QList<SOrgMenuChoice>& menu) override;
     void Beep() override { ++m_beeps; }
     void StatusTip(const QString& text) override { m_statusTips << text; }
     bool OpenUrl(const QString& target) override;
@@ -38,6 +40,9 @@ public:
     // Answers, consumed in order: message boxes and choices take integers, prompts and choosers texts.
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
     void QueueText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
+    // The next pop-up menu chooses the entry with this path ("Submenu > Entry"; none: cancelled);
+    // without one it answers from the integer queue.
+    void ChooseMenuEntry(const QString& path) { m_menuPath = path; }
 
     // Texts of the message boxes shown, in order.
     QStringList Messages() const;
@@ -57,5 +62,6 @@ private:
     QStringList m_statusTips;
     QStringList m_opened;
     QString m_clipboard;
+    QString m_menuPath;
     int m_beeps = 0;
 };

@@ -1,6 +1,6 @@
-#include "platform/fake_ui_service.h"
+#include "platform/fake_desktop.h"
 
-int COrgFakeUiService::NextAnswer(int fallback) {
+int COrgFakeDesktop::NextAnswer(int fallback) {
     if (m_answers.empty())
         return fallback;
     const int answer = m_answers.front();
@@ -8,7 +8,7 @@ int COrgFakeUiService::NextAnswer(int fallback) {
     return answer;
 }
 
-std::optional<QString> COrgFakeUiService::NextText() {
+std::optional<QString> COrgFakeDesktop::NextText() {
     if (m_texts.empty())
         return std::nullopt;
     const bool cancelled = !m_texts.front().has_value();
@@ -19,8 +19,8 @@ std::optional<QString> COrgFakeUiService::NextText() {
     return text;
 }
 
-int COrgFakeUiService::MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
-                                  EOrgMsgIcon) {
+int COrgFakeDesktop::MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
+                                EOrgMsgIcon) {
     m_calls.push_back({QStringLiteral("message"), text, caption, {}});
     int fallback = OrgIdCancel;
     if (buttons == EOrgMsgButtons::Ok)
@@ -32,20 +32,20 @@ int COrgFakeUiService::MessageBox(const QString& text, const QString& caption, E
     return NextAnswer(fallback);
 }
 
-int COrgFakeUiService::AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
-                                 int defaultButton) {
+int COrgFakeDesktop::AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
+                               int defaultButton) {
     m_calls.push_back(
         {QStringLiteral("choice"), text, caption, buttons + QStringList{QString::number(defaultButton)}});
     return NextAnswer(-1);
 }
 
-std::optional<QString> COrgFakeUiService::PromptText(const QString& prompt, const QString& caption,
-                                                     const QString& initial) {
+std::optional<QString> COrgFakeDesktop::PromptText(const QString& prompt, const QString& caption,
+                                                   const QString& initial) {
     m_calls.push_back({QStringLiteral("prompt"), prompt, caption, {initial}});
     return NextText();
 }
 
-std::optional<QString> COrgFakeUiService::PromptPassword(EOrgPasswordMode mode) {
+std::optional<QString> COrgFakeDesktop::PromptPassword(EOrgPasswordMode mode) {
     m_calls.push_back({QStringLiteral("password"),
                        mode == EOrgPasswordMode::Enter ? QStringLiteral("enter") : QStringLiteral("new"),
                        {},
@@ -53,36 +53,59 @@ std::optional<QString> COrgFakeUiService::PromptPassword(EOrgPasswordMode mode) 
     return NextText();
 }
 
-std::optional<QString> COrgFakeUiService::ChooseOpenFile(const QString& title, const QString& filter,
-                                                         const QString& startPath) {
+std::optional<QString> COrgFakeDesktop::ChooseOpenFile(const QString& title, const QString& filter,
+                                                       const QString& startPath) {
     m_calls.push_back({QStringLiteral("open"), title, startPath, {filter}});
     return NextText();
 }
 
-std::optional<QString> COrgFakeUiService::ChooseSaveFile(const QString& title, const QString& filter,
-                                                         const QString& startPath) {
+std::optional<QString> COrgFakeDesktop::ChooseSaveFile(const QString& title, const QString& filter,
+                                                       const QString& startPath) {
     m_calls.push_back({QStringLiteral("save"), title, startPath, {filter}});
     return NextText();
 }
 
-std::optional<QString> COrgFakeUiService::ChooseFolder(const QString& title, const QString& startPath) {
+std::optional<QString> COrgFakeDesktop::ChooseFolder(const QString& title, const QString& startPath) {
     m_calls.push_back({QStringLiteral("folder"), title, startPath, {}});
     return NextText();
 }
 
-bool COrgFakeUiService::OpenUrl(const QString& target) {
+namespace {
+void Flatten(const QList<SOrgMenuChoice>& menu, const QString& prefix, QStringList& into) {
+    for (const SOrgMenuChoice& choice : menu) {
+        if (choice.submenu.isEmpty())
+            into << prefix + choice.text;
+        else
+            Flatten(choice.submenu, prefix + choice.text + QStringLiteral(" > "), into);
+    }
+}
+} // namespace
+
+int COrgFakeDesktop::ChooseFromMenu(const QList<SOrgMenuChoice>& menu) {
+    QStringList entries;
+    Flatten(menu, QString(), entries);
+    m_calls.push_back({QStringLiteral("menu"), {}, {}, entries});
+    if (!m_menuPath.isEmpty()) {
+        const int index = int(entries.indexOf(m_menuPath));
+        m_menuPath.clear();
+        return index;
+    }
+    return NextAnswer(-1);
+}
+
+bool COrgFakeDesktop::OpenUrl(const QString& target) {
     m_calls.push_back({QStringLiteral("url"), target, {}, {}});
     m_opened << target;
     return true;
 }
 
-bool COrgFakeUiService::ShowInFileManager(const QString& path) {
+bool COrgFakeDesktop::ShowInFileManager(const QString& path) {
     m_calls.push_back({QStringLiteral("show"), path, {}, {}});
     m_opened << path;
     return true;
 }
 
-QStringList COrgFakeUiService::Messages() const {
+QStringList COrgFakeDesktop::Messages() const {
     QStringList texts;
     for (const auto& call : m_calls)
         if (call.kind == QLatin1String("message") || call.kind == QLatin1String("choice"))
@@ -90,7 +113,7 @@ QStringList COrgFakeUiService::Messages() const {
     return texts;
 }
 
-void COrgFakeUiService::Clear() {
+void COrgFakeDesktop::Clear() {
     m_calls.clear();
     m_answers.clear();
     m_texts.clear();

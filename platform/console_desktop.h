@@ -2,9 +2,9 @@
 // A user-interface service for programs without windows: messages go to standard error,
 // questions get their cautious answer (Cancel, No), nothing is opened.
 
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
-class COrgConsoleUiService : public COrgUiService {
+class COrgConsoleDesktop : public COrgDesktop {
 public:
     int MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
                    EOrgMsgIcon icon) override;
@@ -18,6 +18,7 @@ public:
     std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
                                           const QString& startPath) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& startPath) override;
+    int ChooseFromMenu(const QList<SOrgMenuChoice>& menu) override;
     void Beep() override;
     void StatusTip(const QString& text) override;
     bool OpenUrl(const QString& target) override;

@@ -2,12 +2,12 @@
 // The user-interface service of the desktop program: Qt message boxes, prompts and file
 // choosers, the desktop's handlers for files and links, the clipboard.
 
-#include "platform/ui_service.h"
+#include "platform/desktop.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class COrgQtUiService : public COrgUiService {
+class COrgQtDesktop : public COrgDesktop {
 public:
     // Boxes are parented to this window when it exists (the main window, once shown).
     void SetParentWindow(QWidget* parent) { m_parent = parent; }
@@ -26,6 +26,7 @@ public:
     std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
                                           const QString& startPath) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& startPath) override;
+    int ChooseFromMenu(const QList<SOrgMenuChoice>& menu) override;
     void Beep() override;
     void StatusTip(const QString& text) override;
     bool OpenUrl(const QString& target) override;

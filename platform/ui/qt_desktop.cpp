@@ -1,15 +1,17 @@
-#include "platform/ui/qt_ui_service.h"
+#include "platform/ui/qt_desktop.h"
 
 #include "platform/ui/password_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -52,14 +54,14 @@ QString OrgQtDisplayText(const QString& text) {
     return shown;
 }
 
-QWidget* COrgQtUiService::Parent() const {
+QWidget* COrgQtDesktop::Parent() const {
     if (m_parent)
         return m_parent;
     return QApplication::activeWindow();
 }
 
-int COrgQtUiService::MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
-                                EOrgMsgIcon icon) {
+int COrgQtDesktop::MessageBox(const QString& text, const QString& caption, EOrgMsgButtons buttons,
+                              EOrgMsgIcon icon) {
     QMessageBox box(ToQtIcon(icon), caption.isEmpty() ? kProgramTitle : caption, OrgQtDisplayText(text),
                     QMessageBox::NoButton, Parent());
     box.setTextFormat(Qt::PlainText);
@@ -104,8 +106,8 @@ int COrgQtUiService::MessageBox(const QString& text, const QString& caption, EOr
     return buttons == EOrgMsgButtons::Ok ? OrgIdOk : buttons == EOrgMsgButtons::YesNo ? OrgIdNo : OrgIdCancel;
 }
 
-int COrgQtUiService::AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
-                               int defaultButton) {
+int COrgQtDesktop::AskChoice(const QString& text, const QString& caption, const QStringList& buttons,
+                             int defaultButton) {
     QMessageBox box(QMessageBox::Question, caption.isEmpty() ? kProgramTitle : caption,
                     OrgQtDisplayText(text), QMessageBox::NoButton, Parent());
     box.setTextFormat(Qt::PlainText);
@@ -118,8 +120,8 @@ int COrgQtUiService::AskChoice(const QString& text, const QString& caption, cons
     return static_cast<int>(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 
-std::optional<QString> COrgQtUiService::PromptText(const QString& prompt, const QString& caption,
-                                                   const QString& initial) {
+std::optional<QString> COrgQtDesktop::PromptText(const QString& prompt, const QString& caption,
+                                                 const QString& initial) {
     bool ok = false;
     const QString text = QInputDialog::getText(Parent(), caption.isEmpty() ? kProgramTitle : caption,
                                                OrgQtDisplayText(prompt), QLineEdit::Normal, initial, &ok);
@@ -128,15 +130,15 @@ std::optional<QString> COrgQtUiService::PromptText(const QString& prompt, const 
     return text;
 }
 
-std::optional<QString> COrgQtUiService::PromptPassword(EOrgPasswordMode mode) {
+std::optional<QString> COrgQtDesktop::PromptPassword(EOrgPasswordMode mode) {
     COrgPasswordDialog dialog(mode, Parent());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Password();
 }
 
-std::optional<QString> COrgQtUiService::ChooseOpenFile(const QString& title, const QString& filter,
-                                                       const QString& startPath) {
+std::optional<QString> COrgQtDesktop::ChooseOpenFile(const QString& title, const QString& filter,
+                                                     const QString& startPath) {
     const QString path =
         QFileDialog::getOpenFileName(Parent(), title, StartPath(startPath), OrgQtFileFilter(filter));
     if (path.isEmpty())
@@ -145,8 +147,8 @@ std::optional<QString> COrgQtUiService::ChooseOpenFile(const QString& title, con
     return path;
 }
 
-std::optional<QString> COrgQtUiService::ChooseSaveFile(const QString& title, const QString& filter,
-                                                       const QString& startPath) {
+std::optional<QString> COrgQtDesktop::ChooseSaveFile(const QString& title, const QString& filter,
+                                                     const QString& startPath) {
     const QString path =
         QFileDialog::getSaveFileName(Parent(), title, StartPath(startPath), OrgQtFileFilter(filter));
     if (path.isEmpty())
@@ -155,7 +157,7 @@ std::optional<QString> COrgQtUiService::ChooseSaveFile(const QString& title, con
     return path;
 }
 
-std::optional<QString> COrgQtUiService::ChooseFolder(const QString& title, const QString& startPath) {
+std::optional<QString> COrgQtDesktop::ChooseFolder(const QString& title, const QString& startPath) {
     const QString path = QFileDialog::getExistingDirectory(Parent(), title, StartPath(startPath));
     if (path.isEmpty())
         return std::nullopt;
@@ -163,7 +165,24 @@ std::optional<QString> COrgQtUiService::ChooseFolder(const QString& title, const
     return path;
 }
 
-QString COrgQtUiService::StartPath(const QString& startPath) const {
+int COrgQtDesktop::ChooseFromMenu(const QList<SOrgMenuChoice>& menu) {
+    QMenu popup(Parent());
+    int number = 0;
+    const std::function<void(QMenu*, const QList<SOrgMenuChoice>&)> fill =
+        [&](QMenu* into, const QList<SOrgMenuChoice>& choices) {
+            for (const SOrgMenuChoice& choice : choices) {
+                if (choice.submenu.isEmpty())
+                    into->addAction(choice.text)->setData(number++);
+                else
+                    fill(into->addMenu(choice.text), choice.submenu);
+            }
+        };
+    fill(&popup, menu);
+    const QAction* chosen = popup.exec(QCursor::pos());
+    return chosen ? chosen->data().toInt() : -1;
+}
+
+QString COrgQtDesktop::StartPath(const QString& startPath) const {
     if (!startPath.isEmpty())
         return startPath;
     // Without a place of the caller's, the chooser opens where the user chose last, or in the
@@ -173,22 +192,22 @@ QString COrgQtUiService::StartPath(const QString& startPath) const {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void COrgQtUiService::Remember(const QString& chosenFile) {
+void COrgQtDesktop::Remember(const QString& chosenFile) {
     m_lastFolder = QFileInfo(chosenFile).absolutePath();
 }
 
-void COrgQtUiService::Beep() {
+void COrgQtDesktop::Beep() {
     QApplication::beep();
 }
 
-void COrgQtUiService::StatusTip(const QString& text) {
+void COrgQtDesktop::StatusTip(const QString& text) {
     if (m_statusSink)
         m_statusSink(text);
     else
         QToolTip::showText(QCursor::pos(), OrgQtDisplayText(text), Parent());
 }
 
-bool COrgQtUiService::OpenUrl(const QString& target) {
+bool COrgQtDesktop::OpenUrl(const QString& target) {
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
     if (target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ||
         target.startsWith(QLatin1String("callto:"), Qt::CaseInsensitive))
@@ -196,7 +215,7 @@ bool COrgQtUiService::OpenUrl(const QString& target) {
     return QDesktopServices::openUrl(url);
 }
 
-bool COrgQtUiService::ShowInFileManager(const QString& path) {
+bool COrgQtDesktop::ShowInFileManager(const QString& path) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
@@ -208,10 +227,10 @@ bool COrgQtUiService::ShowInFileManager(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
-QString COrgQtUiService::ClipboardText() {
+QString COrgQtDesktop::ClipboardText() {
     return QGuiApplication::clipboard()->text();
 }
 
-void COrgQtUiService::SetClipboardText(const QString& text) {
+void COrgQtDesktop::SetClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
