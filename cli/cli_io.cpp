@@ -5,6 +5,7 @@
 #include "cli/password_input.h"
 #include "platform/desktop.h"
 #include "store/document.h"
+#include "store/document_loader.h"
 #include "store/lifecycle.h"
 
 #include <QFileInfo>
@@ -32,7 +33,7 @@ bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOpt
     COrgCliPasswordSource passwords(options.passwordStdin);
     COrgCliDesktop ui(passwords);
     COrgDesktopGuard guard(&ui);
-    const bool loaded = doc.Load(path);
+    const bool loaded = OrgLoadDocument(doc, path);
     for (const QString& message : ui.Messages())
         OrgCliPrintLine(stderr, message);
     if (loaded)

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "base/paths.h"
+#include "base/safe_file.h"
 #include "cli/cli_io.h"
 #include "cli/json_dump.h"
 #include "cli/password_input.h"
@@ -8,6 +9,7 @@
 #include "store/document.h"
 #include "store/file_crypt.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -142,9 +144,24 @@ int OrgCliDecrypt(const COrgCliOptions& options) {
         OrgCliPrintLine(stderr, passwords.Error());
         return 1;
     }
+    // A wrong password can get past the check byte and the padding check and decipher to
+    // garbage. Only what reads as a database is written out; anything else is a wrong password.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return CryptResult(OrgCryptSourceError, in.errorString());
+    const QByteArray container = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return CryptResult(OrgCryptSourceError, in.errorString());
+    in.close();
+    QByteArray plain;
+    if (const int result = OrgDecryptBytes(container, *password, plain); result != OrgCryptOk)
+        return CryptResult(result);
+    if (COrgDocument check; !check.FromBytes(plain))
+        return CryptResult(OrgCryptWrongPassword);
     QString fileError;
-    const int result = OrgDecryptFile(source, destination, *password, &fileError);
-    return CryptResult(result, fileError);
+    if (!OrgWriteFileSafely(destination.isEmpty() ? source : destination, plain, &fileError))
+        return CryptResult(OrgCryptDestinationError, fileError);
+    return CryptResult(OrgCryptOk);
 }
 
 int OrgCliPaths(const COrgCliOptions&) {

@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "store/change_notice.h"
 #include "store/document.h"
+#include "store/document_loader.h"
 
 bool OrgExportDocument(COrgDocument& source, const QStringList* selection, const QString& path,
                        QString* outReport) {
@@ -25,7 +26,7 @@ bool OrgImportDocument(const QString& path, COrgDocument* destinationArg, const 
                        int flags, QString* outReport) {
     COrgDocument* destination = OrgDocOrCurrent(destinationArg);
     COrgDocument imported;
-    if (!imported.Load(path)) {
+    if (!OrgLoadDocument(imported, path)) {
         OrgTrace(QStringLiteral("OrgImportDocument: ") + imported.LastError());
         return false;
     }

@@ -4,61 +4,11 @@
 #include "exchange/merge.h"
 #include "platform/desktop.h"
 #include "store/document.h"
+#include "store/document_loader.h"
 
 #include <mutex>
 #include <utility>
 #include <vector>
-
-namespace {
-// Stands in for the user interface while a subscription's source loads: the loader's messages
-// go to the trace (a source that cannot be read is skipped silently, and the refresh runs every
-// minute), and a password comes from memory or, when allowed, from the user.
-class CQuietLoaderUi : public COrgDesktop {
-public:
-    CQuietLoaderUi(COrgDesktop& real, std::optional<QString> remembered, bool mayPrompt)
-        : m_real(real), m_remembered(std::move(remembered)), m_mayPrompt(mayPrompt) {}
-
-    int MessageBox(const QString& text, const QString&, EOrgMsgButtons buttons, EOrgMsgIcon) override {
-        OrgTrace(QStringLiteral("subscription source: ") + text);
-        return buttons == EOrgMsgButtons::YesNo || buttons == EOrgMsgButtons::YesNoCancel ? OrgIdNo : OrgIdOk;
-    }
-    int AskChoice(const QString& text, const QString& caption, const QStringList& buttons, int def) override {
-        return m_real.AskChoice(text, caption, buttons, def);
-    }
-    std::optional<QString> PromptText(const QString& prompt, const QString& caption,
-                                      const QString& initial) override {
-        return m_real.PromptText(prompt, caption, initial);
-    }
-    std::optional<QString> PromptPassword(EOrgPasswordMode mode) override {
-        if (m_remembered)
-            return std::exchange(m_remembered, std::nullopt);
-        if (!m_mayPrompt)
-            return std::nullopt;
-        return m_real.PromptPassword(mode);
-    }
-    std::optional<QString> ChooseOpenFile(const QString& t, const QString& f, const QString& s) override {
-        return m_real.ChooseOpenFile(t, f, s);
-    }
-    std::optional<QString> ChooseSaveFile(const QString& t, const QString& f, const QString& s) override {
-        return m_real.ChooseSaveFile(t, f, s);
-    }
-    int ChooseFromMenu(const QList<SOrgMenuChoice>& menu) override { return m_real.ChooseFromMenu(menu); }
-    std::optional<QString> ChooseFolder(const QString& t, const QString& s) override {
-        return m_real.ChooseFolder(t, s);
-    }
-    void Beep() override { m_real.Beep(); }
-    void StatusTip(const QString& text) override { m_real.StatusTip(text); }
-    bool OpenUrl(const QString& target) override { return m_real.OpenUrl(target); }
-    bool ShowInFileManager(const QString& path) override { return m_real.ShowInFileManager(path); }
-    QString ClipboardText() override { return m_real.ClipboardText(); }
-    void SetClipboardText(const QString& text) override { m_real.SetClipboardText(text); }
-
-private:
-    COrgDesktop& m_real;
-    std::optional<QString> m_remembered;
-    bool m_mayPrompt;
-};
-} // namespace
 
 bool COrgSubscriptions::Load(COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
@@ -122,17 +72,15 @@ bool COrgSubscriptions::Refresh(COrgDocument* docArg, bool mayPrompt) {
 
         COrgDocument source;
         source.SetMainFilePath(row.sourcePath);
-        bool loaded = false;
-        {
-            const auto remembered = m_passwords.constFind(row.sourcePath);
-            CQuietLoaderUi quiet(OrgDesktop(),
-                                 remembered == m_passwords.constEnd() ? std::nullopt
-                                                                      : std::optional<QString>(*remembered),
-                                 mayPrompt);
-            COrgDesktopGuard quietGuard(&quiet);
-            loaded = source.Load(row.sourcePath);
-        }
-        if (!loaded) {
+        // A source that cannot be read is skipped without a word (the refresh runs every minute);
+        // a password comes from memory or, when allowed, from the user.
+        SOrgLoadAsking asking;
+        if (const auto remembered = m_passwords.constFind(row.sourcePath);
+            remembered != m_passwords.constEnd())
+            asking.password = *remembered;
+        asking.mayPrompt = mayPrompt;
+        asking.quiet = true;
+        if (!OrgLoadDocument(source, row.sourcePath, asking)) {
             // A remembered password that no longer opens the file is asked for again next time.
             m_passwords.remove(row.sourcePath);
             OrgTrace(QStringLiteral("subscription skipped: ") + row.sourcePath + QStringLiteral(": ") +

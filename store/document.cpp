@@ -3,7 +3,6 @@
 #include "base/paths.h"
 #include "base/safe_file.h"
 #include "base/trace.h"
-#include "platform/desktop.h"
 #include "store/archive.h"
 #include "store/file_crypt.h"
 
@@ -30,7 +29,7 @@ void COrgDocument::Clear() {
     m_mainFilePath.clear();
     m_password.clear();
     m_readOnly = false;
-    m_formatVersion = 1;
+    m_formatVersion = kOrgFormatVersion;
     m_documentNumber = 0;
     for (int i = 0; i < 3; ++i) {
         m_reservedText[i].clear();
@@ -138,11 +137,10 @@ COrgItem* COrgDocument::FindItemByGuid(const QString& guid, int* outIndex) {
 }
 
 void COrgDocument::Serialize(COrgArchive& ar) {
+    // A newer file is read with this layout all the same; what is written is this program's format.
+    if (ar.IsStoring())
+        m_formatVersion = kOrgFormatVersion;
     ar.Byte(m_formatVersion);
-    if (ar.IsLoading() && m_formatVersion > 1)
-        OrgDesktop().MessageBox(
-            QStringLiteral("this is a document from a newer version of the program, be adviced that "
-                           "you should really download the newer version."));
     ar.Int32(m_documentNumber);
     for (QString& text : m_reservedText)
         ar.String(text);
@@ -243,48 +241,52 @@ void COrgDocument::ApplyUpgrades() {
     });
 }
 
-bool COrgDocument::Load(const QString& requestedPath) {
+bool COrgDocument::Load(const QString& requestedPath, const std::optional<QString>& givenPassword) {
     m_lastError.clear();
+    m_lastCryptCode = 0;
+    m_lastLoadNewer = false;
+    const auto fail = [this](EOrgLoadResult result, const QString& reason) {
+        m_lastLoad = result;
+        m_lastError = reason;
+        return false;
+    };
     const QString path = OrgDatabaseMainFile(requestedPath);
     const QFileInfo info(path);
-    if (!info.exists()) {
-        m_lastError = QStringLiteral("file not found: ") + path;
-        return false;
-    }
-    if (info.size() == 0) {
-        m_lastError = QStringLiteral("file:") + path +
-                      QStringLiteral("\r\n has no data (size is zero) and cannot be loaded");
-        OrgDesktop().MessageBox(m_lastError);
-        return false;
-    }
+    if (!info.exists())
+        return fail(EOrgLoadResult::NotFound, QStringLiteral("file not found: ") + path);
+    if (info.size() == 0)
+        return fail(EOrgLoadResult::Empty,
+                    QStringLiteral("file:") + path +
+                        QStringLiteral("\r\n has no data (size is zero) and cannot be loaded"));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(EOrgLoadResult::Unreadable,
+                    QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(EOrgLoadResult::Unreadable,
+                    QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
     file.close();
 
     QString password;
-    if (OrgIsFileEncrypted(path) == OrgCryptAlreadyEncrypted) {
+    const bool encrypted = OrgIsFileEncrypted(path) == OrgCryptAlreadyEncrypted;
+    if (encrypted) {
         // Decrypted in memory only; a plaintext copy left by an older version is removed.
         const QString leftover = path + QStringLiteral(".tempdecrypted");
         if (QFileInfo::exists(leftover))
             QFile::remove(leftover);
-        const std::optional<QString> entered = OrgDesktop().PromptPassword(EOrgPasswordMode::Enter);
-        if (!entered) {
-            m_lastError = QStringLiteral("no password given");
-            return false;
-        }
+        if (!givenPassword)
+            return fail(EOrgLoadResult::PasswordNeeded, QStringLiteral("no password given"));
         QByteArray plain;
-        const int result = OrgDecryptBytes(bytes, *entered, plain);
+        const int result = OrgDecryptBytes(bytes, *givenPassword, plain);
         if (result != OrgCryptOk) {
-            m_lastError = OrgCryptResultText(result);
-            OrgDesktop().MessageBox(m_lastError);
-            return false;
+            m_lastCryptCode = result;
+            return fail(result == OrgCryptWrongPassword ? EOrgLoadResult::WrongPassword
+                                                        : EOrgLoadResult::CryptError,
+                        OrgCryptResultText(result));
         }
-        password = *entered;
+        password = *givenPassword;
         bytes = std::move(plain);
     }
 
@@ -292,9 +294,15 @@ bool COrgDocument::Load(const QString& requestedPath) {
     // Read into a fresh document first, so a damaged file never replaces the open one.
     COrgDocument loaded;
     if (!loaded.FromBytes(bytes)) {
-        m_lastError = loaded.m_lastError;
-        OrgTrace(QStringLiteral("COrgDocument::Load: ") + path + QStringLiteral(": ") + m_lastError);
-        return false;
+        OrgTrace(QStringLiteral("COrgDocument::Load: ") + path + QStringLiteral(": ") + loaded.m_lastError);
+        // A wrong password can pass the check byte and the padding: what it deciphers to is
+        // garbage, never a database.
+        if (encrypted) {
+            m_lastCryptCode = OrgCryptWrongPassword;
+            return fail(EOrgLoadResult::WrongPassword, OrgCryptResultText(OrgCryptWrongPassword));
+        }
+        m_lastLoadNewer = loaded.m_formatVersion > kOrgFormatVersion; // still worth telling
+        return fail(EOrgLoadResult::Damaged, loaded.m_lastError);
     }
     m_vars = std::move(loaded.m_vars);
     m_tree = std::move(loaded.m_tree);
@@ -302,6 +310,7 @@ bool COrgDocument::Load(const QString& requestedPath) {
     m_guidIndex.clear();
     m_guidIndexValid = false;
     m_formatVersion = loaded.m_formatVersion;
+    m_lastLoadNewer = m_formatVersion > kOrgFormatVersion;
     m_documentNumber = loaded.m_documentNumber;
     for (int i = 0; i < 3; ++i) {
         m_reservedText[i] = loaded.m_reservedText[i];
@@ -311,6 +320,7 @@ bool COrgDocument::Load(const QString& requestedPath) {
     m_password = password;
     m_mainFilePath = path;
     m_readOnly = false;
+    m_lastLoad = EOrgLoadResult::Loaded;
     ApplyUpgrades();
     return true;
 }
@@ -324,6 +334,7 @@ bool COrgDocument::Save(const QString& requestedPath) {
         m_lastError = QStringLiteral("no file to save to");
         return false;
     }
+    m_encryptionFailed = false;
     QByteArray bytes = ToBytes();
     bool ok = true;
     if (!m_password.isEmpty()) {
@@ -334,7 +345,7 @@ bool COrgDocument::Save(const QString& requestedPath) {
         } else {
             m_lastError = QStringLiteral("Encryption failed, file saved without encryption. Error:") +
                           OrgCryptResultText(result);
-            OrgDesktop().MessageBox(m_lastError);
+            m_encryptionFailed = true;
             ok = false;
         }
     }

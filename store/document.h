@@ -8,10 +8,26 @@
 
 #include <QHash>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The version this program stamps into every file it saves.
 constexpr double kOrgAppVersion = 2.4;
+// The format version byte of every file this program writes.
+constexpr quint8 kOrgFormatVersion = 1;
+
+// What the last Load found. The document itself asks and tells nothing: its caller does
+// (OrgLoadDocument in store/document_loader.h, for the program's own messages).
+enum class EOrgLoadResult {
+    Loaded,
+    NotFound,       // no file at the path
+    Empty,          // a file of size 0
+    Unreadable,     // the file could not be read
+    PasswordNeeded, // an encrypted file, and no password was given
+    CryptError,     // the container could not be opened (LastCryptCode says why)
+    WrongPassword,  // the password does not open the container
+    Damaged,        // the bytes are not a database (LastError says where)
+};
 
 class COrgDocument {
 public:
@@ -19,9 +35,12 @@ public:
     COrgDocument(const COrgDocument&) = delete;
     COrgDocument& operator=(const COrgDocument&) = delete;
 
-    // Loads a database folder or main data file. A failed load leaves the document as it was.
-    bool Load(const QString& path);
-    // Saves to path (empty: the main file). Written atomically: the old file or the new one.
+    // Loads a database folder or main data file; an encrypted one needs its password. A failed
+    // load leaves the document as it was; LastLoadResult and LastError say why.
+    bool Load(const QString& path, const std::optional<QString>& password = std::nullopt);
+    // Saves to path (empty: the main file). Written atomically: the old file or the new one. When
+    // the document has a password and encrypting fails, the plain file is written and Save
+    // reports failure with EncryptionFailed set.
     bool Save(const QString& path = QString());
     // The whole file layout, either direction.
     void Serialize(COrgArchive& archive);
@@ -34,6 +53,13 @@ public:
 
     // Why the last Load or Save failed, for callers that report it themselves.
     const QString& LastError() const { return m_lastError; }
+    EOrgLoadResult LastLoadResult() const { return m_lastLoad; }
+    // The container's result code when the last load failed to decrypt.
+    int LastCryptCode() const { return m_lastCryptCode; }
+    // The file the last Load read (whole or not) carried a format version above this program's.
+    bool LoadedNewerVersion() const { return m_lastLoadNewer; }
+    // The last save wrote the plain file because encrypting failed.
+    bool EncryptionFailed() const { return m_encryptionFailed; }
 
     COrgVarSet& Vars() { return m_vars; }
     const COrgVarSet& Vars() const { return m_vars; }
@@ -66,8 +92,9 @@ public:
 
     std::recursive_mutex& Lock() { return m_lock; }
 
-    // Header fields kept and stored, never interpreted.
-    quint8 m_formatVersion = 1;
+    // The format version byte as read (every save writes kOrgFormatVersion), and header fields
+    // kept and stored, never interpreted.
+    quint8 m_formatVersion = kOrgFormatVersion;
     qint32 m_documentNumber = 0;
     QString m_reservedText[3];
     qint32 m_reservedNumber[3] = {0, 0, 0};
@@ -87,6 +114,10 @@ private:
     QString m_mainFilePath;
     QString m_password;
     QString m_lastError;
+    EOrgLoadResult m_lastLoad = EOrgLoadResult::Loaded;
+    int m_lastCryptCode = 0;
+    bool m_lastLoadNewer = false;
+    bool m_encryptionFailed = false;
     bool m_readOnly = false;
     std::recursive_mutex m_lock;
 };

@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "store/change_notice.h"
 #include "store/document.h"
+#include "store/document_loader.h"
 #include "store/file_crypt.h"
 #include "store/var.h"
 
@@ -174,7 +175,7 @@ bool OrgOpenDatabase(const QString& requestedPath, bool restoreView, COrgDocumen
     path = AskAboutLiveMark(path, readOnly);
     if (path.isEmpty())
         return false;
-    if (!doc->Load(path))
+    if (!OrgLoadDocument(*doc, path))
         return false;
     if (readOnly)
         doc->SetReadOnly(true);
@@ -205,8 +206,11 @@ bool OrgSaveDatabase(COrgDocument* docArg) {
     // Whatever lives outside the items (the subscriptions) goes into the variables now.
     OrgPublishDatabaseEvent(EOrgDatabaseEvent::Saving, doc);
     const bool saved = doc->Save();
-    if (!saved)
+    if (!saved) {
         OrgTrace(QStringLiteral("OrgSaveDatabase: ") + doc->LastError());
+        if (doc->EncryptionFailed())
+            OrgDesktop().MessageBox(doc->LastError());
+    }
     return saved;
 }
 

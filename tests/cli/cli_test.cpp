@@ -434,6 +434,30 @@ TEST_F(CliTest, EncryptAndDecryptReportTheirCodes) {
     EXPECT_FALSE(QFileInfo::exists(Path("nothing-here")));
 }
 
+TEST_F(CliTest, AWrongPasswordThatDeciphersToGarbageIsRefusedAndNothingWritten) {
+    QDir().mkpath(Path(QStringLiteral("db")));
+    const QString main = Path(QStringLiteral("db/_main_data.organizer"));
+    COrgDocument doc;
+    BuildSample(doc);
+    OrgTestPadToOneShortOfABlock(doc);
+    doc.SetPassword(QStringLiteral("secret"));
+    ASSERT_TRUE(doc.Save(main));
+    const QByteArray container = OrgReadFileBytes(main);
+    const QString admitted = OrgTestPasswordPastTheChecks(container, QStringLiteral("secret"));
+    ASSERT_FALSE(admitted.isEmpty());
+    const QByteArray input = (admitted + QStringLiteral("\n")).toUtf8();
+
+    for (const QStringList& args :
+         {QStringList{"--password-stdin", "decrypt", main, Path("out")},
+          QStringList{"--password-stdin", "decrypt", main}, QStringList{"--password-stdin", "check", main}}) {
+        const CRun run = RunCli(args, input);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(run.err, "Wrong password (Probably)\n") << args.join(' ').toStdString();
+        EXPECT_EQ(OrgReadFileBytes(main), container);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("out")));
+}
+
 TEST_F(CliTest, PathsPrintsTheSixPlaces) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));

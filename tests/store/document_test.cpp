@@ -2,6 +2,7 @@
 #include "platform/fake_desktop.h"
 #include "store/archive.h"
 #include "store/document.h"
+#include "store/document_loader.h"
 #include "store/file_crypt.h"
 #include "support/test_support.h"
 
@@ -135,11 +136,17 @@ TEST_F(DocumentTest, FolderOrMainFileOpenTheSameDatabase) {
 }
 
 TEST_F(DocumentTest, MissingAndEmptyFiles) {
+    // The document says what it found; the loader tells the user what the program tells.
     COrgDocument doc;
     EXPECT_FALSE(doc.Load(Path("none.organizer")));
+    EXPECT_EQ(doc.LastLoadResult(), EOrgLoadResult::NotFound);
+    EXPECT_FALSE(OrgLoadDocument(doc, Path("none.organizer")));
     EXPECT_TRUE(m_ui.Messages().isEmpty());
     OrgWriteFileBytes(Path("zero.organizer"), QByteArray());
     EXPECT_FALSE(doc.Load(Path("zero.organizer")));
+    EXPECT_EQ(doc.LastLoadResult(), EOrgLoadResult::Empty);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    EXPECT_FALSE(OrgLoadDocument(doc, Path("zero.organizer")));
     EXPECT_EQ(m_ui.Messages(),
               QStringList{QStringLiteral("file:") + Path("zero.organizer") +
                           QStringLiteral("\r\n has no data (size is zero) and cannot be loaded")});
@@ -152,13 +159,20 @@ TEST_F(DocumentTest, NewerFormatVersionIsReadWithAMessage) {
     bytes[0] = 2;
     OrgWriteFileBytes(Path("newer.organizer"), bytes);
     COrgDocument back;
-    ASSERT_TRUE(back.Load(Path("newer.organizer")));
+    ASSERT_TRUE(OrgLoadDocument(back, Path("newer.organizer")));
     EXPECT_EQ(back.GetItemCount(), 4);
     EXPECT_EQ(back.m_formatVersion, 2);
     EXPECT_EQ(m_ui.Messages(),
               QStringList{QStringLiteral("this is a document from a newer version of the program, "
                                          "be adviced that you should really download the newer "
                                          "version.")});
+
+    // What this program writes is its own format, so the warning does not come back.
+    ASSERT_TRUE(back.Save());
+    EXPECT_EQ(OrgReadFileBytes(Path("newer.organizer")).at(0), 1);
+    m_ui.Clear();
+    ASSERT_TRUE(OrgLoadDocument(back, Path("newer.organizer")));
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
 }
 
 TEST_F(DocumentTest, UpgradesByVersion) {
@@ -246,27 +260,55 @@ TEST_F(DocumentTest, EncryptedDatabase) {
     ASSERT_TRUE(doc.Save(path));
     EXPECT_EQ(OrgIsFileEncrypted(path), OrgCryptAlreadyEncrypted);
 
+    // Without a password the document only says it needs one.
+    COrgDocument other;
+    EXPECT_FALSE(other.Load(path));
+    EXPECT_EQ(other.LastLoadResult(), EOrgLoadResult::PasswordNeeded);
+
     // A leftover plaintext copy is removed; no new one is written.
     OrgWriteFileBytes(path + ".tempdecrypted", "stale plaintext");
     m_ui.QueueText(QStringLiteral("secret"));
     COrgDocument back;
-    ASSERT_TRUE(back.Load(Path("")));
+    ASSERT_TRUE(OrgLoadDocument(back, Path("")));
     EXPECT_EQ(back.GetPassword(), QStringLiteral("secret"));
     ExpectSameContent(doc, back);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"_main_data.organizer"});
 
     // Cancel: fails without a message. A wrong password: its text, and the open database stays.
-    COrgDocument other;
-    EXPECT_FALSE(other.Load(path));
+    EXPECT_FALSE(OrgLoadDocument(other, path));
     EXPECT_TRUE(m_ui.Messages().isEmpty());
     m_ui.QueueText(QStringLiteral("Secret"));
-    EXPECT_FALSE(back.Load(path));
+    EXPECT_FALSE(OrgLoadDocument(back, path));
     EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Wrong password (Probably)")});
     EXPECT_EQ(back.GetItemCount(), 4);
 
     // Saving again keeps it encrypted, and the plaintext never touches the disk.
     ASSERT_TRUE(back.Save());
     EXPECT_EQ(OrgIsFileEncrypted(path), OrgCryptAlreadyEncrypted);
+}
+
+// A wrong password that shares the check byte and happens to leave valid padding deciphers to
+// garbage: it is told as a wrong password, never as a damaged file or a newer version.
+TEST_F(DocumentTest, AWrongPasswordPastBothChecksIsStillAWrongPassword) {
+    const QString password = QStringLiteral("secret");
+    COrgDocument doc;
+    Fill(doc);
+    OrgTestPadToOneShortOfABlock(doc);
+    ASSERT_EQ(doc.ToBytes().size() % 16, 15);
+    doc.SetPassword(password);
+    const QString path = Path("_main_data.organizer");
+    ASSERT_TRUE(doc.Save(path));
+    const QByteArray container = OrgReadFileBytes(path);
+    const QString admitted = OrgTestPasswordPastTheChecks(container, password);
+    ASSERT_FALSE(admitted.isEmpty());
+
+    COrgDocument back;
+    EXPECT_FALSE(back.Load(path, admitted));
+    EXPECT_EQ(back.LastLoadResult(), EOrgLoadResult::WrongPassword);
+    m_ui.QueueText(admitted);
+    EXPECT_FALSE(OrgLoadDocument(back, path));
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Wrong password (Probably)")});
+    EXPECT_EQ(OrgReadFileBytes(path), container);
 }
 
 TEST_F(DocumentTest, DamagedFilesAreRejectedAndTheOpenDatabaseStays) {

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include "store/document.h"
+#include "store/file_crypt.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,4 +35,26 @@ COrgDocument* OrgTestFreshCurrentDoc(const QString& folder) {
     doc->Clear();
     doc->SetMainFilePath(QDir(folder).filePath(QStringLiteral("_main_data.organizer")));
     return doc;
+}
+
+void OrgTestPadToOneShortOfABlock(COrgDocument& doc) {
+    doc.Vars().SetDouble(QStringLiteral("org_app_version"), kOrgAppVersion); // as Save stamps it
+    for (int n = 0; n < 16 && doc.ToBytes().size() % 16 != 15; ++n) {
+        COrgVar pad;
+        pad.SetType(OrgVarByteMem, true);
+        pad.GetByteMem()->Assign(QByteArray(n, 'p'));
+        doc.Vars().Remove(QStringLiteral("pad"));
+        doc.Vars().Add(QStringLiteral("pad"), pad);
+    }
+}
+
+QString OrgTestPasswordPastTheChecks(const QByteArray& container, const QString& password) {
+    for (int i = 0; i < 200000; ++i) {
+        const QString candidate = QStringLiteral("guess%1").arg(i);
+        QByteArray plain;
+        if (candidate != password && OrgPasswordCheckByte(candidate) == OrgPasswordCheckByte(password) &&
+            OrgDecryptBytes(container, candidate, plain) == OrgCryptOk)
+            return candidate;
+    }
+    return QString();
 }

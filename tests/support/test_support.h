@@ -17,3 +17,10 @@ QByteArray OrgReadFileBytes(const QString& path);
 bool OrgWriteFileBytes(const QString& path, const QByteArray& bytes);
 // The program's current database, emptied, its main file placed in folder (nothing is written).
 COrgDocument* OrgTestFreshCurrentDoc(const QString& folder);
+
+// Makes the file Save writes one byte short of a whole cipher block: its container then carries a
+// single padding byte, which about one wrong password in 256 deciphers into by chance.
+void OrgTestPadToOneShortOfABlock(COrgDocument& doc);
+// A password other than password that gets past the container's check byte and padding check and
+// deciphers container into garbage; empty when none is found.
+QString OrgTestPasswordPastTheChecks(const QByteArray& container, const QString& password);
