@@ -44,6 +44,16 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
     }
 }
 
+bool OrgIsCommandAvailable(int command) {
+    switch (command) {
+    case OrgCmdDeveloperTests:
+    case OrgCmdFieldsManager:
+        return false;
+    default:
+        return true;
+    }
+}
+
 int OrgNextTab(int tab, bool forward) {
     return forward ? (tab + 1) % 5 : (tab + 4) % 5;
 }

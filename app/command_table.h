@@ -27,6 +27,9 @@ enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12 };
 // focus is on the list, the quick-search box or the tree (Tab moves round them only then).
 int OrgMainKeyCommand(EOrgKey key, int modifiers, bool listOrTreeFocused, bool focusInCycle);
 
+// Whether a command's window is part of this program yet (menus show the others disabled).
+bool OrgIsCommandAvailable(int command);
+
 // The tab after or before a tab (0 General ... 4 Contacts), wrapping round.
 int OrgNextTab(int tab, bool forward);
 

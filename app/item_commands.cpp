@@ -5,6 +5,7 @@
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
+#include "store/new_item.h"
 #include "store/undo_log.h"
 #include "views/item_fields_text.h"
 
@@ -75,10 +76,7 @@ void Convert(COrgDocument* doc, const QStringList& guids, int type, int flags) {
         item->SetType(type);
         if (type == OrgItemTask) {
             // A new task starts a quarter of an hour from now and reminds five minutes before.
-            const double quarter = 15.0 / (24.0 * 60.0);
-            const COrgDateTime start(COrgDateTime::Now().GetDouble() + quarter);
-            item->SetTaskStart(start);
-            item->SetTaskEnd(COrgDateTime(start.GetDouble() + quarter));
+            OrgSetNewTaskTimes(*item);
             item->Vars().SetString(QStringLiteral("reminder_s_type"), QStringLiteral("popup"));
             item->Vars().SetString(QStringLiteral("reminder_s_before_units"), QStringLiteral("minutes"));
             item->Vars().SetInt64(QStringLiteral("reminder_n_before_count"), 5);
@@ -167,9 +165,15 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
             window->LocateItem(guids.first());
         return true;
     case OrgCmdRemove:
+    case OrgCmdDeleteCompletely:
+        if (guids.isEmpty()) {
+            OrgDesktop().Beep();
+            return true;
+        }
         if (!Confirm(QStringLiteral("Are you sure you want to delete selected items?"), flags))
             return true;
-        OrgOperationItems(guids, OrgOpRemove, CurrentFolder(), QString(), OrgOpFlagRefresh, doc);
+        OrgOperationItems(guids, command == OrgCmdRemove ? OrgOpRemove : OrgOpDelete, CurrentFolder(),
+                          QString(), OrgOpFlagRefresh, doc);
         return true;
     case OrgCmdCopy: {
         const QString text = OrgItemLinksText(guids, doc);

@@ -1,14 +1,14 @@
 #include "finding/smartbox.h"
 
+#include "base/date_math.h"
 #include "platform/desktop.h"
-#include "schedule/date_math.h"
 #include "store/change_notice.h"
 #include "store/document.h"
+#include "store/new_item.h"
 
 #include <mutex>
 
 namespace {
-constexpr int kTaskMinutes = 15;
 constexpr int kStartFromNowMinutes = 30;
 } // namespace
 
@@ -37,15 +37,7 @@ bool OrgSmartBoxCreateItem(const QString& text, int checkedType, const QString& 
     if (text.isEmpty() || !doc)
         return false;
     const SOrgSmartBoxLine line = OrgParseSmartBoxLine(text);
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(line.type ? line.type : checkedType);
-    item.SetTitle(line.title);
-    item.SetFolders({folderPath.isEmpty() ? kOrgRootPath : folderPath});
-    if (item.GetType() == OrgItemTask) {
-        item.SetTaskStart(start);
-        item.SetTaskEnd(OrgAddMinutes(start, kTaskMinutes));
-    }
+    const COrgItem item = OrgMakeNewItem(line.type ? line.type : checkedType, folderPath, line.title, &start);
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
     const COrgItem& added = doc->AddItem(item);
     if (guid)

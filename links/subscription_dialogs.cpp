@@ -52,7 +52,8 @@ bool COrgSubscriptionsDialogModel::Delete(int row) {
 bool COrgSubscriptionsDialogModel::Accept(COrgDocument* doc) {
     m_current.SetTable(m_table);
     const bool refreshed = m_current.Refresh(doc);
-    OrgPublishChange(SOrgChange::AllItems(), doc);
+    // Subscribed items may have brought their folders.
+    OrgPublishChange(SOrgChange::Tree(), doc);
     return refreshed;
 }
 

@@ -1,7 +1,7 @@
 #include "schedule/auto_remove.h"
 
+#include "base/date_math.h"
 #include "base/trace.h"
-#include "schedule/date_math.h"
 #include "store/document.h"
 #include "store/item_operations.h"
 

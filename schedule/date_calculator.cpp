@@ -1,6 +1,6 @@
 #include "schedule/date_calculator.h"
 
-#include "schedule/date_math.h"
+#include "base/date_math.h"
 
 #include <QDate>
 #include <cstdlib>

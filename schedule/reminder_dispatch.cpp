@@ -1,7 +1,7 @@
 #include "schedule/reminder_dispatch.h"
 
+#include "base/date_math.h"
 #include "base/options.h"
-#include "schedule/date_math.h"
 #include "schedule/reminders.h"
 #include "store/document.h"
 

@@ -1,8 +1,8 @@
 #include "schedule/reminder_window_model.h"
 
+#include "base/date_math.h"
 #include "base/date_text.h"
 #include "platform/desktop.h"
-#include "schedule/date_math.h"
 #include "schedule/reminders.h"
 #include "schedule/repetition.h"
 #include "schedule/time_menu.h"

@@ -1,7 +1,7 @@
 #include "schedule/reminders.h"
 
+#include "base/date_math.h"
 #include "base/trace.h"
-#include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "schedule/time_menu.h"
 #include "store/document.h"

@@ -1,6 +1,6 @@
 #include "schedule/repetition.h"
 
-#include "schedule/date_math.h"
+#include "base/date_math.h"
 #include "store/item.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "schedule/time_menu.h"
 
+#include "base/date_math.h"
 #include "base/date_text.h"
 #include "platform/desktop.h"
-#include "schedule/date_math.h"
 
 namespace {
 SOrgTimeMenuGroup MinutesGroup(const COrgDateTime& base, const QString& suffix) {

@@ -1,8 +1,8 @@
 #include "views/agenda_document.h"
 
+#include "base/date_math.h"
 #include "base/date_text.h"
 #include "base/shell_sort.h"
-#include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/folder_path.h"

@@ -1,6 +1,6 @@
 #include "views/calendar_boxes.h"
 
-#include "schedule/date_math.h"
+#include "base/date_math.h"
 #include "store/item.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "views/calendar_core.h"
 
+#include "base/date_math.h"
 #include "platform/desktop.h"
-#include "schedule/date_math.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/item.h"

@@ -1,8 +1,8 @@
 #include "views/calendar_panel.h"
 
+#include "base/date_math.h"
 #include "base/trace.h"
 #include "platform/desktop.h"
-#include "schedule/date_math.h"
 
 #include <algorithm>
 

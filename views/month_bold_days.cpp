@@ -1,6 +1,6 @@
 #include "views/month_bold_days.h"
 
-#include "schedule/date_math.h"
+#include "base/date_math.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/item.h"

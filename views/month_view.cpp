@@ -1,8 +1,8 @@
 #include "views/month_view.h"
 
+#include "base/date_math.h"
 #include "base/date_text.h"
 #include "base/trace.h"
-#include "schedule/date_math.h"
 #include "store/document.h"
 #include "store/item.h"
 #include "store/item_compare.h"

@@ -1,7 +1,7 @@
+#include "base/date_math.h"
 #include "finding/smartbox.h"
 #include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "schedule/date_math.h"
 #include "support/change_recorder.h"
 #include "tests/finding/finding_fixture.h"
 

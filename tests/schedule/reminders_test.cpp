@@ -1,7 +1,7 @@
+#include "base/date_math.h"
 #include "base/trace.h"
 #include "editors/task_editor_rules.h"
 #include "platform/fake_desktop.h"
-#include "schedule/date_math.h"
 #include "schedule/reminder_dispatch.h"
 #include "schedule/reminders.h"
 #include "schedule/schedule_fixtures.h"

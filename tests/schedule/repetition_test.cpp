@@ -1,5 +1,5 @@
+#include "base/date_math.h"
 #include "platform/fake_desktop.h"
-#include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "schedule/schedule_fixtures.h"
 

@@ -316,7 +316,17 @@ TEST_F(OperationsTest, Commands) {
     EXPECT_EQ(m_window.m_openedEditors, QStringList{b});
     EXPECT_EQ(m_window.m_located, QStringList{b});
     EXPECT_EQ(m_window.m_properties, QStringList{b});
-    EXPECT_FALSE(OrgItemsCommand({b}, OrgCmdDeleteCompletely, 0, &m_doc));
+
+    // Delete completely asks the same question and takes the item out of every folder; with
+    // nothing selected either command only beeps.
+    m_ui.QueueAnswer(OrgIdOk);
+    ASSERT_TRUE(OrgItemsCommand({b}, OrgCmdDeleteCompletely, 0, &m_doc));
+    EXPECT_EQ(Item(b), nullptr);
+    const int questions = m_ui.Messages().size();
+    EXPECT_TRUE(OrgItemsCommand({}, OrgCmdRemove, 0, &m_doc));
+    EXPECT_TRUE(OrgItemsCommand({}, OrgCmdDeleteCompletely, 0, &m_doc));
+    EXPECT_EQ(m_ui.Beeps(), 2);
+    EXPECT_EQ(m_ui.Messages().size(), questions);
 }
 
 TEST_F(OperationsTest, ConvertToTask) {

@@ -1,7 +1,7 @@
+#include "base/date_math.h"
 #include "base/trace.h"
 #include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
-#include "schedule/date_math.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/item_links.h"

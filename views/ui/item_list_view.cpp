@@ -658,7 +658,10 @@ void COrgItemListView::RunMenuCommand(const QStringList& guids, int command) {
             OrgRunItemAction(actions[at]);
         return;
     }
-    OrgItemsCommand(guids, command);
+    if (onCommand)
+        onCommand(guids, command);
+    else
+        OrgItemsCommand(guids, command);
 }
 
 void COrgItemListView::contextMenuEvent(QContextMenuEvent* event) {

@@ -56,6 +56,10 @@ public:
     // True when a background image was loaded (the option is read once, at construction).
     bool HasBackgroundImage() const;
 
+    // Runs a command of the context menu on the items it was opened for; without it the core's
+    // item dispatcher runs it. The main window routes them through its command router.
+    std::function<void(const QStringList& guids, int command)> onCommand;
+
 signals:
     void SelectionChangedNotify();
     void ItemActivated(const QString& guid);

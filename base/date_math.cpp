@@ -1,4 +1,4 @@
-#include "schedule/date_math.h"
+#include "base/date_math.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-// Date arithmetic for the scheduling rules. OLE dates before 1899-12-30 count their time of day
+// Date arithmetic on OLE dates. OLE dates before 1899-12-30 count their time of day
 // away from zero (-1.25 is 1899-12-29 06:00), so raw values neither subtract nor compare as
 // times do. These helpers move to a straight time line and back.
 

@@ -1,0 +1,346 @@
+#include "app/ui/command_router.h"
+
+#include "app/command_table.h"
+#include "app/item_commands.h"
+#include "app/ui/date_calculator_dialog.h"
+#include "app/ui/hotkey_dialog.h"
+#include "app/ui/options_dialog.h"
+#include "app/ui/organizer_dlg.h"
+#include "app/ui/view_hub.h"
+#include "base/paths.h"
+#include "exchange/csv_export.h"
+#include "exchange/ui/csv_import_dialog.h"
+#include "exchange/ui/document_exchange_dialogs.h"
+#include "exchange/ui/html_export_dialog.h"
+#include "exchange/ui/html_print.h"
+#include "finding/ui/search_tool_dialog.h"
+#include "finding/ui/smartbox_dialog.h"
+#include "links/ui/subscriptions_dialog.h"
+#include "platform/desktop.h"
+#include "schedule/reminder_dispatch.h"
+#include "store/document.h"
+#include "store/folder_path.h"
+#include "store/item_operations.h"
+#include "store/item_types.h"
+#include "store/lifecycle.h"
+#include "store/new_item.h"
+#include "store/ui/lifecycle_dialogs.h"
+#include "views/ui/folder_tree_ctrl.h"
+#include "views/ui/item_list_view.h"
+
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QToolTip>
+
+namespace {
+QString ParentOrRoot(const QString& path) {
+    const QString parent = OrgFolderPathParent(path);
+    return parent.isEmpty() ? QStringLiteral("\\") : parent;
+}
+} // namespace
+
+COrgCommandRouter::COrgCommandRouter(COrganizerDlg& window, COrgViewHub& views)
+    : QObject(&window), m_window(window), m_views(views) {}
+
+void COrgCommandRouter::Run(int command) {
+    if (!OrgIsCommandAvailable(command))
+        return;
+    switch (command) {
+    case OrgCmdNewDatabase:
+        m_views.CommitDisplayPane();
+        if (OrgShowNewDatabaseDialog(&m_window)) {
+            m_views.RefreshFolderTree();
+            m_views.RestoreRecentPlace();
+        }
+        return;
+    case OrgCmdOpenDatabase:
+        OpenDatabase();
+        return;
+    case OrgCmdDatabaseProperties:
+        OrgShowDatabaseProperties(&m_window);
+        return;
+    case OrgCmdSaveNow:
+        if (OrgSaveNow())
+            m_window.SetAdvisorText(kOrgSaveNowTip);
+        else if (OrgGetCurDoc()->IsReadOnly())
+            m_window.SetAdvisorText(kOrgReadOnlyTip);
+        return;
+    case OrgCmdExit:
+        m_window.Exit();
+        return;
+    case OrgCmdExitWithoutSaving:
+        if (OrgDesktop().MessageBox(
+                QStringLiteral("Are you absolutely sure you want to exit without saving the database?"),
+                QString(), EOrgMsgButtons::YesNo, EOrgMsgIcon::Question) == OrgIdYes) {
+            m_window.SetExitWithoutSaving();
+            m_window.Exit();
+        }
+        return;
+    case OrgCmdUndo:
+        OrgShowActivityLog(&m_window);
+        m_views.RefreshFolderTree();
+        m_views.RefreshContents();
+        return;
+    case OrgCmdRemove:
+    case OrgCmdDeleteCompletely:
+        // In the folder tree, Del and Shift+Del are about the folder.
+        if (m_views.Tree()->hasFocus()) {
+            DeleteSelectedFolder();
+            return;
+        }
+        RunOnItems(command, m_views.CurrentSelection());
+        return;
+    case OrgCmdOpen:
+        if (const QStringList selection = m_views.CurrentSelection(); !selection.isEmpty())
+            m_views.OpenItemEditor(selection.first());
+        return;
+    case OrgCmdProperties:
+        m_window.ShowItemProperties(m_views.CurrentSelection().value(0));
+        return;
+    case OrgCmdRefresh:
+        m_views.RefreshFolderTree();
+        m_views.RefreshContents();
+        return;
+    case OrgCmdToggleLiveFilter:
+        m_views.SetPaneVisible(OrgPaneLiveFilter, !(m_views.VisiblePanes() & OrgPaneLiveFilter));
+        return;
+    case OrgCmdToggleCalendar:
+        m_views.SetPaneVisible(OrgPaneCalendar, !(m_views.VisiblePanes() & OrgPaneCalendar));
+        return;
+    case OrgCmdToggleDisplayPane:
+        m_views.SetPaneVisible(OrgPaneNote, !(m_views.VisiblePanes() & OrgPaneNote));
+        return;
+    case OrgCmdNewItem: {
+        const COrgItemListView* focused = m_views.FocusedList();
+        NewItem(OrgNewItemType(m_views.CurrentTab(), focused ? focused->ListType() : 0));
+        return;
+    }
+    case OrgCmdNewTask:
+    case OrgCmdNewToDo:
+    case OrgCmdNewNote:
+    case OrgCmdNewContact:
+        NewItem(command - OrgCmdNewTask + 1);
+        return;
+    case OrgCmdNewTemporaryTask:
+        NewItem(OrgItemTask, true);
+        return;
+    case OrgCmdHelpIndex:
+        OrgDesktop().OpenUrl(OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
+                                         QStringLiteral("index.html")));
+        return;
+    case OrgCmdAbout:
+        OrgDesktop().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
+                                    .arg(QString::number(kOrgAppVersion, 'f', 1)),
+                                QStringLiteral("About Divaveviv"), EOrgMsgButtons::Ok,
+                                EOrgMsgIcon::Information);
+        return;
+    case OrgCmdExportCsv:
+        OrgExportContactsCsv(m_views.CurrentFolder());
+        return;
+    case OrgCmdImportCsv:
+        OrgShowImportCsvDialog(&m_window, m_views.CurrentFolder());
+        return;
+    case OrgCmdImportDocument:
+        OrgShowImportDocumentDialog(&m_window);
+        return;
+    case OrgCmdExportDocument:
+        OrgShowExportDocumentDialog(&m_window, m_views.ShownGuids(), m_views.CurrentSelection());
+        return;
+    case OrgCmdSearch: {
+        m_views.CommitDisplayPane();
+        const QString chosen =
+            OrgShowSearchTool(&m_window, m_views.CurrentFolder(), m_views.CurrentListType(),
+                              [](QWidget* over, const QStringList& shown, const QStringList& selected) {
+                                  OrgShowHtmlExportDialog(over, shown, selected);
+                              });
+        if (!chosen.isEmpty())
+            m_views.OpenItemEditor(chosen);
+        return;
+    }
+    case OrgCmdExportHtml:
+        OrgShowHtmlExportDialog(&m_window, m_views.ShownGuids(), m_views.CurrentSelection());
+        return;
+    case OrgCmdPrint:
+        OrgPrintItems(&m_window, m_views.ShownGuids());
+        return;
+    case OrgCmdSubscriptions:
+        OrgShowSubscriptionsDialog(&m_window);
+        return;
+    case OrgCmdPreferences:
+        if (OrgShowOptionsDialog(&m_window))
+            m_views.RefreshContents(); // date formats and percentages show at once
+        return;
+    case OrgCmdHotKeys:
+        OrgShowHotKeyDialog(&m_window, m_window.HotKeys());
+        return;
+    case OrgCmdAdvisor:
+        m_window.Advisor()->setVisible(!m_window.Advisor()->isVisible());
+        return;
+    case OrgCmdDateCalculator:
+        OrgShowDateCalculator(&m_window);
+        return;
+    case OrgCmdSmartBox:
+        OpenSmartBox();
+        return;
+    case OrgCmdLargeIcons:
+    case OrgCmdListMode:
+    case OrgCmdDetails:
+        ShowListMode(command);
+        return;
+    case OrgCmdMinimizeReminders:
+        OrgCheckReminders(kOrgReminderMinimize, m_window.ReminderWindows());
+        return;
+    case OrgCmdShowFromTray:
+        m_window.ShowFromTray();
+        return;
+    default:
+        // Copy, paste, conversions and the rest work on the selection.
+        RunOnItems(command, m_views.CurrentSelection());
+        return;
+    }
+}
+
+void COrgCommandRouter::RunOnItems(int command, const QStringList& guids) {
+    switch (command) {
+    case OrgCmdOpen:
+        if (!guids.isEmpty())
+            m_views.OpenItemEditor(guids.first());
+        return;
+    case OrgCmdProperties:
+        m_window.ShowItemProperties(guids.value(0));
+        return;
+    case OrgCmdLocate:
+        if (!guids.isEmpty())
+            m_views.LocateItem(guids.first());
+        return;
+    default:
+        // The note pane's edits reach the item before a command changes it.
+        m_views.CommitDisplayPane();
+        OrgItemsCommand(guids, command);
+        return;
+    }
+}
+
+void COrgCommandRouter::RunOnFolder(int command, const QString& path) {
+    if (command != OrgFolderCreateSub || !path.isEmpty())
+        m_views.GoToFolder(path);
+    switch (command) {
+    case OrgFolderCreateSub:
+        NewFolder();
+        return;
+    case OrgFolderMoveUp:
+    case OrgFolderMoveDown:
+        if (OrgMoveFolderAmongSiblings(path, command == OrgFolderMoveUp)) {
+            m_views.RefreshFolderTree();
+            m_views.GoToFolder(path);
+        }
+        return;
+    case OrgFolderDelete:
+        DeleteSelectedFolder();
+        return;
+    default: {
+        // The folder properties dialog comes with the editors; renaming is asked here.
+        const std::optional<QString> title =
+            OrgDesktop().PromptText(QStringLiteral("New name of '") + path + QStringLiteral("':"),
+                                    QStringLiteral("Folder properties"), OrgFolderPathTitle(path));
+        if (title)
+            OrgOperationFolderRename(path, OrgFolderPathChild(ParentOrRoot(path), *title), OrgOpFlagRefresh);
+        return;
+    }
+    }
+}
+
+void COrgCommandRouter::NewItem(int type, bool temporary, const COrgDateTime* start) {
+    COrgItem item = OrgMakeNewItem(type, m_views.CurrentFolder(),
+                                   QStringLiteral("New ") + OrgItemTypeShortName(type), start);
+    if (temporary && type == OrgItemTask)
+        item.SetFlag(kOrgFlagTemporaryTask, true);
+    QString guid;
+    {
+        COrgDocument* doc = OrgGetCurDoc();
+        std::lock_guard guard(doc->Lock());
+        guid = doc->AddItem(item).GetGuid();
+    }
+    if (type >= 1 && type <= 4 && m_views.CurrentTab() != type)
+        m_views.SwitchTab(type, false);
+    m_views.RefreshContents();
+    if (COrgItemListView* list = m_views.ListForTab(m_views.CurrentTab())) {
+        list->SelectGuid(guid);
+        list->setFocus();
+        list->edit(list->currentIndex());
+    }
+}
+
+void COrgCommandRouter::DeleteSelectedFolder() {
+    const QString path = m_views.Tree()->CurrentPath();
+    if (path.isEmpty() || path == QLatin1String("\\")) {
+        OrgDesktop().Beep();
+        return;
+    }
+    if (OrgDesktop().MessageBox(QStringLiteral("Are you sure you want to delete selected folder?"), QString(),
+                                EOrgMsgButtons::OkCancel, EOrgMsgIcon::Question) != OrgIdOk)
+        return;
+    if (OrgOperationFolder(path, OrgOpDelete, QString(), OrgOpFlagRefresh))
+        m_views.GoToFolder(ParentOrRoot(path));
+}
+
+void COrgCommandRouter::NewFolder() {
+    const QString parentPath = m_views.Tree()->CurrentPath();
+    if (parentPath.isEmpty()) {
+        OrgDesktop().MessageBox(QStringLiteral("first select a parent folder to create a new folder in it"));
+        return;
+    }
+    if (parentPath != QLatin1String("\\"))
+        QToolTip::showText(m_window.mapToGlobal(QPoint(20, 60)),
+                           QStringLiteral("Creating a subfolder of '") + parentPath + QStringLiteral("'"),
+                           &m_window);
+    const std::optional<QString> name =
+        OrgDesktop().PromptText(QStringLiteral("Create new folder in : ") + parentPath,
+                                QStringLiteral("Create new folder"), QStringLiteral("New folder"));
+    if (!name)
+        return;
+    const QString newPath = OrgCreateFolderCommand(parentPath, *name);
+    if (newPath.isEmpty())
+        return;
+    m_views.RefreshFolderTree();
+    m_views.GoToFolder(newPath);
+}
+
+void COrgCommandRouter::OpenDatabase() {
+    const std::optional<QString> path = OrgDesktop().ChooseOpenFile(
+        QStringLiteral("Select a file"), QStringLiteral("Divaveviv documents|*.organizer||"),
+        OrgGetDataFolder(false));
+    if (!path)
+        return;
+    COrgDocument* doc = OrgGetCurDoc();
+    if (OrgFolderPathsEqual(QFileInfo(*path).absoluteFilePath(),
+                            QFileInfo(doc->GetMainFilePath()).absoluteFilePath())) {
+        OrgDesktop().MessageBox(QStringLiteral("You are currently working with this database, aborting"));
+        return;
+    }
+    m_views.ClearDisplayPane();
+    OrgCloseDatabase(true, doc);
+    if (!OrgOpenDatabase(*path, false, doc))
+        OrgOpenDatabase(OrgGetDefaultDbMainFile(), false, doc);
+    m_views.RefreshFolderTree();
+    m_views.RestoreRecentPlace();
+}
+
+void COrgCommandRouter::OpenSmartBox() {
+    COrganizerSmartBoxDlg* box = m_window.SmartBox();
+    if (!box) {
+        box = new COrganizerSmartBoxDlg(&m_window);
+        box->SetCommandRunner([this](int chosen) { Run(chosen); });
+        m_window.SetSmartBox(box);
+    }
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
+void COrgCommandRouter::ShowListMode(int command) {
+    // The lists here have the details mode only; the agenda has none.
+    if (!m_views.ListForTab(m_views.CurrentTab()) || command != OrgCmdDetails)
+        OrgDesktop().MessageBox(QStringLiteral("Command unavailable in this view."));
+    m_window.UpdateModeActions();
+}
