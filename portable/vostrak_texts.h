@@ -1,6 +1,6 @@
 #pragma once
-// The words vostrak says and writes. They are kept verbatim from the Windows utility: people who
-// know it recognise them, and the marker's bytes are what the main program has always seen.
+// The words vostrak says and writes. They never change: people who know the utility recognise
+// them, and the marker's bytes are what the main program has always read.
 
 #include <QString>
 

@@ -1,6 +1,8 @@
 #include "store/folder_path.h"
 
-bool OrgFolderPathsEqual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool OrgFolderPathsEqual(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool OrgFolderPathIsAtOrBelow(const QString& path, const QString& folder) {
     if (OrgFolderPathsEqual(path, folder))
@@ -16,7 +18,9 @@ QString OrgFolderPathParent(const QString& path) {
     return cut < 0 ? QString() : path.left(cut);
 }
 
-QString OrgFolderPathTitle(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1); }
+QString OrgFolderPathTitle(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+}
 
 QString OrgNormalizeFolderPath(const QString& path) {
     QString normal = path;
@@ -27,6 +31,7 @@ QString OrgNormalizeFolderPath(const QString& path) {
 }
 
 QString OrgFolderPathChild(const QString& parent, const QString& title) {
-    return (parent == QLatin1String("\\") || parent.isEmpty() ? QStringLiteral("\\") : parent + QLatin1Char('\\')) +
+    return (parent == QLatin1String("\\") || parent.isEmpty() ? QStringLiteral("\\")
+                                                              : parent + QLatin1Char('\\')) +
            title;
 }

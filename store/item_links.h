@@ -16,7 +16,8 @@ struct COrgItemLink {
     QString title;
 };
 
-QString OrgMakeItemLink(const QString& databasePath, const QString& guid, bool isFolder, const QString& title);
+QString OrgMakeItemLink(const QString& databasePath, const QString& guid, bool isFolder,
+                        const QString& title);
 // Parses one line; false when it is not a link (a GUID that is not the braced 38-character form).
 bool OrgParseItemLink(const QString& line, COrgItemLink& link);
 // Every non-empty line must be a link; false (and nothing in links) otherwise.
@@ -25,8 +26,9 @@ bool OrgParseItemLinks(const QString& text, QList<COrgItemLink>& links);
 QString OrgItemLinksText(const QStringList& guids, COrgDocument* doc = nullptr);
 
 // Performs an operation on the items, or the one folder, that a dropped or pasted text names.
-bool OrgItemsOperation(const QString& text, int code, const QString& sourceFolder, const QString& targetFolder,
-                       int flags, COrgDocument* doc = nullptr, QStringList* changed = nullptr);
+bool OrgItemsOperation(const QString& text, int code, const QString& sourceFolder,
+                       const QString& targetFolder, int flags, COrgDocument* doc = nullptr,
+                       QStringList* changed = nullptr);
 
 // The operation a drop performs, from the keys held: none or Shift move, Ctrl copy, Alt add
 // (Ctrl overrides Shift, Alt overrides both).

@@ -26,9 +26,11 @@ enum EOrgOperationFlag {
 
 // Returns true when at least one item changed. changed receives the GUIDs of the items moved,
 // added or created by a copy.
-bool OrgOperationItems(const QStringList& guids, int code, const QString& sourceFolder, const QString& targetFolder,
-                       int flags, COrgDocument* doc = nullptr, QStringList* changed = nullptr);
-bool OrgOperationFolderRename(const QString& oldPath, const QString& newPath, int flags, COrgDocument* doc = nullptr);
+bool OrgOperationItems(const QStringList& guids, int code, const QString& sourceFolder,
+                       const QString& targetFolder, int flags, COrgDocument* doc = nullptr,
+                       QStringList* changed = nullptr);
+bool OrgOperationFolderRename(const QString& oldPath, const QString& newPath, int flags,
+                              COrgDocument* doc = nullptr);
 bool OrgOperationFolder(const QString& path, int code, const QString& targetFolder, int flags,
                         COrgDocument* doc = nullptr);
 

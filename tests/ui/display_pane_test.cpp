@@ -25,7 +25,7 @@
 
 namespace {
 
-// As the Windows program left it: blanks and a trailing NUL a regenerated body would not have.
+// As an older version wrote it: blanks and a trailing NUL a regenerated body would not have.
 const QByteArray kFirstBody =
     QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16 first  \\b note\\b0\\par}\r\n") +
     QByteArray(1, '\0');
