@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <mutex>
 
 namespace {
@@ -135,11 +136,36 @@ QString AskAboutLiveMark(QString path, bool& readOnly) {
 }
 } // namespace
 
+namespace {
+// When this program last wrote each database's mark.
+std::mutex g_marksLock;
+QHash<QString, qint64> g_marksWritten;
+} // namespace
+
 bool OrgSetOpenMark(const QString& mainFile, bool set) {
     const QString mark = OpenMarkPath(mainFile);
-    if (!set)
+    std::lock_guard guard(g_marksLock);
+    if (!set) {
+        g_marksWritten.remove(mainFile);
         return !QFileInfo::exists(mark) || QFile::remove(mark);
-    return OrgWriteFileSafely(mark, QByteArray::number(OrgUnixTimeNow()));
+    }
+    const qint64 now = OrgUnixTimeNow();
+    if (!OrgWriteFileSafely(mark, QByteArray::number(now)))
+        return false;
+    g_marksWritten.insert(mainFile, now);
+    return true;
+}
+
+bool OrgRefreshOpenMarkIfDue(const QString& mainFile) {
+    {
+        std::lock_guard guard(g_marksLock);
+        const auto written = g_marksWritten.constFind(mainFile);
+        const qint64 now = OrgUnixTimeNow();
+        if (written != g_marksWritten.constEnd() && now >= *written &&
+            now - *written < kOrgOpenMarkRefreshSeconds)
+            return false;
+    }
+    return OrgSetOpenMark(mainFile, true);
 }
 
 qint64 OrgReadOpenMark(const QString& mainFile, bool* exists) {
@@ -206,6 +232,8 @@ bool OrgSaveDatabase(COrgDocument* docArg) {
     // Whatever lives outside the items (the subscriptions) goes into the variables now.
     OrgPublishDatabaseEvent(EOrgDatabaseEvent::Saving, doc);
     const bool saved = doc->Save();
+    // A save of a large database takes a while: the mark must not age through it.
+    OrgSetOpenMark(doc->GetMainFilePath(), true);
     if (!saved) {
         OrgTrace(QStringLiteral("OrgSaveDatabase: ") + doc->LastError());
         if (doc->EncryptionFailed())
@@ -363,8 +391,6 @@ unsigned OrgTimerActions(quint64 tick) {
     if (tick == 0)
         return 0;
     unsigned actions = 0;
-    if (tick % 400 == 0)
-        actions |= OrgTickOpenMark;
     if (tick % 450 == 0)
         actions |= OrgTickReminders;
     if (tick % 600 == 0)
@@ -379,13 +405,13 @@ unsigned OrgTimerActions(quint64 tick) {
 }
 
 unsigned OrgRunLifecycleTick(quint64 tick, COrgDocument* docArg) {
-    const unsigned actions = OrgTimerActions(tick);
     COrgDocument* doc = OrgDocOrCurrent(docArg);
+    unsigned actions = OrgTimerActions(tick);
     const bool open = !doc->GetMainFilePath().isEmpty();
-    if ((actions & OrgTickOpenMark) && open)
-        OrgSetOpenMark(doc->GetMainFilePath(), true);
-    if ((actions & OrgTickAutoSave) && open)
-        OrgSaveDatabase(doc);
+    if (open)
+        OrgRefreshOpenMarkIfDue(doc->GetMainFilePath());
+    if ((actions & OrgTickAutoSave) && open && !OrgSaveDatabase(doc) && !doc->IsReadOnly())
+        actions |= OrgTickSaveFailed;
     if ((actions & OrgTickRollingBackup) && open)
         OrgRollingBackup(doc);
     return actions;

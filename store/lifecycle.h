@@ -39,9 +39,14 @@ bool OrgSetOpenMark(const QString& mainFile, bool set);
 // The time in the mark (seconds since 1970 UTC); the current time, with exists false, when unreadable.
 qint64 OrgReadOpenMark(const QString& mainFile, bool* exists = nullptr);
 bool OrgIsOpenMarkLive(const QString& mainFile, qint64 maxAgeSeconds);
-// A running program renews its mark every 40 s: a mark younger than this means it still has the
-// database open.
+// A mark younger than this means a running program still has the database open.
 inline constexpr qint64 kOrgOpenMarkLiveSeconds = 40;
+// A running program renews its mark this often, by the clock: well inside the time another
+// instance allows it, so a busy machine, a long save or a late timer never lets the mark lapse.
+inline constexpr qint64 kOrgOpenMarkRefreshSeconds = 15;
+// Renews the mark of mainFile when this program last wrote it kOrgOpenMarkRefreshSeconds ago or
+// more (or never, or the clock went back). True when it wrote the mark.
+bool OrgRefreshOpenMarkIfDue(const QString& mainFile);
 
 // Opens a database into doc (null: the current document). Asks about a live open mark.
 bool OrgOpenDatabase(const QString& path, bool restoreView, COrgDocument* doc = nullptr);
@@ -66,15 +71,17 @@ QString OrgPasswordStatusText(COrgDocument* doc = nullptr);
 // Sets (or, with an empty text, removes) the password; it takes effect with the next save.
 void OrgSetDatabasePassword(const QString& password, COrgDocument* doc = nullptr);
 
-// The main window's 100 ms timer: which periodic actions fall on a tick (counted from 1).
+// The main window's 100 ms timer: which periodic actions fall on a tick (counted from 1). The
+// open mark is renewed by the clock on any tick (OrgRefreshOpenMarkIfDue), not by counting.
 enum EOrgTickAction : unsigned {
-    OrgTickOpenMark = 1u << 0,      // every 400 ticks (40 s)
     OrgTickReminders = 1u << 1,     // every 450 ticks (45 s)
     OrgTickSubscriptions = 1u << 2, // every 600 ticks (1 min)
     OrgTickAutoSave = 1u << 3,      // every 1200 ticks (2 min)
     OrgTickRollingBackup = 1u << 4, // every 3000 ticks (5 min)
     OrgTickRemoveExpired = 1u << 5, // every 18000 ticks (30 min)
+    OrgTickSaveFailed = 1u << 6,    // a result, not a period: the auto-save of this tick failed
 };
 unsigned OrgTimerActions(quint64 tick);
-// Runs the store's own share of a tick (open mark, auto-save, rolling backup); returns the actions due.
+// Runs the store's own share of a tick (open mark, auto-save, rolling backup); returns the actions
+// due, with OrgTickSaveFailed when the auto-save could not write a database that can be saved.
 unsigned OrgRunLifecycleTick(quint64 tick, COrgDocument* doc = nullptr);

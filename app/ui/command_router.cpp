@@ -60,10 +60,13 @@ void COrgCommandRouter::Run(int command) {
         OrgShowDatabaseProperties(&m_window);
         return;
     case OrgCmdSaveNow:
+        m_views.CommitDisplayPane();
         if (OrgSaveNow())
             m_window.SetAdvisorText(kOrgSaveNowTip);
         else if (OrgGetCurDoc()->IsReadOnly())
             m_window.SetAdvisorText(kOrgReadOnlyTip);
+        else
+            m_window.ReportSaveFailure(OrgGetCurDoc()->LastError(), true);
         return;
     case OrgCmdExit:
         m_window.Exit();

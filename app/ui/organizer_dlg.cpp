@@ -386,9 +386,12 @@ void COrganizerDlg::OnTick() {
     ++m_ticks;
     COrgDocument* doc = OrgGetCurDoc();
     const unsigned actions = OrgRunLifecycleTick(m_ticks, doc);
-    if (actions & OrgTickAutoSave)
-        if (doc->IsReadOnly())
-            SetAdvisorText(kOrgReadOnlyTip);
+    if (actions & OrgTickSaveFailed)
+        ReportSaveFailure(doc->LastError());
+    else if ((actions & OrgTickAutoSave) && doc->IsReadOnly())
+        SetAdvisorText(kOrgReadOnlyTip);
+    else if (actions & OrgTickAutoSave)
+        m_saveFailing = false;
     if (actions & OrgTickReminders)
         OrgCheckReminders(kOrgReminderTimer, ReminderWindows());
     if (actions & OrgTickSubscriptions)
@@ -424,15 +427,50 @@ void COrganizerDlg::ExitProcedure() {
     }
     OrgGetOptions().SetString(kOrgOptLastOpenDocMainFile, mainFile);
     m_views->ClearDisplayPane();
-    OrgCloseDatabase(!m_exitWithoutSaving, doc);
+    OrgCloseDatabase(!m_exitWithoutSaving && !m_savedBeforeExit, doc);
     if (m_tray)
         m_tray->hide();
 }
 
 void COrganizerDlg::Exit() {
+    if (!SaveBeforeExit())
+        return;
     close();
     ExitProcedure();
     qApp->quit();
+}
+
+bool COrganizerDlg::SaveBeforeExit() {
+    COrgDocument* doc = OrgGetCurDoc();
+    if (m_exitDone || m_exitWithoutSaving || doc->IsReadOnly() || doc->GetMainFilePath().isEmpty())
+        return true;
+    m_views->CommitDisplayPane();
+    if (OrgSaveDatabase(doc)) {
+        m_savedBeforeExit = true;
+        return true;
+    }
+    const QString question = QStringLiteral("The database could not be saved:\r\n") + doc->LastError() +
+                             QStringLiteral("\r\n\r\nExit all the same? The changes since the last save "
+                                            "will be lost.");
+    if (OrgDesktop().MessageBox(question, QStringLiteral("Divaveviv"), EOrgMsgButtons::YesNo,
+                                EOrgMsgIcon::Warning) != OrgIdYes) {
+        SetStatusLine(QStringLiteral("Not saved: ") + doc->LastError());
+        return false;
+    }
+    m_exitWithoutSaving = true;
+    return true;
+}
+
+void COrganizerDlg::ReportSaveFailure(const QString& reason, bool askedFor) {
+    SetStatusLine(QStringLiteral("Not saved: ") + reason);
+    if (m_saveFailing && !askedFor)
+        return;
+    m_saveFailing = true;
+    OrgDesktop().MessageBox(QStringLiteral("The database could not be saved:\r\n") + reason +
+                                QStringLiteral("\r\n\r\nYour changes are kept in memory, and saving is tried "
+                                               "again every two minutes. Make room on the disk, or keep a "
+                                               "copy elsewhere with File > Export document."),
+                            QStringLiteral("Divaveviv"), EOrgMsgButtons::Ok, EOrgMsgIcon::Warning);
 }
 
 void COrganizerDlg::ShowFromTray() {
@@ -459,6 +497,10 @@ void COrganizerDlg::ShowTrayBalloon(bool& shownAlready) {
 void COrganizerDlg::closeEvent(QCloseEvent* event) {
     if (m_exitDone || !m_tray) {
         // Without a tray the close button must end the program, or the window could not be reached.
+        if (!m_exitDone && !SaveBeforeExit()) {
+            event->ignore();
+            return;
+        }
         if (!m_exitDone)
             ExitProcedure();
         event->accept();

@@ -50,8 +50,13 @@ public:
     // The exit procedure: runs once; stores placement, closes the database.
     void ExitProcedure();
     bool IsExitDone() const { return m_exitDone; }
-    // "Exit": the exit procedure, then the end of the run.
+    // "Exit": saves first; when that fails, asks whether to exit all the same. Then the exit
+    // procedure and the end of the run.
     void Exit();
+    // A save that could not write the database: told in a message box once until a save works
+    // again (every time when the user asked for the save), and on the status line every time. The
+    // changes stay in memory for the next try.
+    void ReportSaveFailure(const QString& reason, bool askedFor = false);
     // "Exit without saving" was confirmed: the exit procedure closes the database unsaved.
     void SetExitWithoutSaving() { m_exitWithoutSaving = true; }
     // Back from the tray (or from minimised) and in front.
@@ -104,12 +109,16 @@ private:
     // The list frame's edges, once the window has its real size.
     void PlaceListFrame();
     void HideToTray();
+    // Saves before the window goes; false when that failed and the user chose to stay.
+    bool SaveBeforeExit();
     void ShowTrayBalloon(bool& shownAlready);
     bool HandleKey(QKeyEvent* event, QWidget* target);
 
     COrgViewHub* m_views = nullptr;
     COrgCommandRouter* m_router = nullptr;
     bool m_exitWithoutSaving = false;
+    bool m_savedBeforeExit = false;
+    bool m_saveFailing = false;
     bool m_exitDone = false;
     bool m_balloonShownMinimize = false;
     bool m_balloonShownClose = false;

@@ -75,6 +75,37 @@ TEST_F(LifecycleTest, OpenMarkAges) {
     EXPECT_FALSE(OrgIsOpenMarkLive(m_main, 40));
 }
 
+TEST_F(LifecycleTest, TheMarkIsRenewedByTheClockWellInsideItsLifetime) {
+    COrgDocument doc;
+    ASSERT_TRUE(OrgOpenDatabase(m_main, false, &doc));
+    const qint64 noon = kNoon.toSecsSinceEpoch();
+    EXPECT_EQ(OrgReadOpenMark(m_main), noon);
+
+    // However the ticks fall, the mark is renewed once it is 15 seconds old.
+    SetClock(kNoon.addSecs(14));
+    OrgRunLifecycleTick(1, &doc);
+    EXPECT_EQ(OrgReadOpenMark(m_main), noon);
+    SetClock(kNoon.addSecs(15));
+    OrgRunLifecycleTick(2, &doc);
+    EXPECT_EQ(OrgReadOpenMark(m_main), noon + 15);
+
+    // A timer that stalls for 39 seconds (a long save, a busy machine, a modal loop) still
+    // leaves a mark another instance takes for live.
+    SetClock(kNoon.addSecs(15 + 39));
+    EXPECT_TRUE(OrgIsOpenMarkLive(m_main, kOrgOpenMarkLiveSeconds));
+
+    // A save renews it at once, and so does a clock that went back.
+    SetClock(kNoon.addSecs(60));
+    ASSERT_TRUE(OrgSaveDatabase(&doc));
+    EXPECT_EQ(OrgReadOpenMark(m_main), noon + 60);
+    SetClock(kNoon.addSecs(30));
+    OrgRunLifecycleTick(3, &doc);
+    EXPECT_EQ(OrgReadOpenMark(m_main), noon + 30);
+
+    OrgCloseDatabase(false, &doc);
+    EXPECT_FALSE(QFileInfo::exists(m_main + ".open_mark"));
+}
+
 TEST_F(LifecycleTest, GarbageMarkIsNotLive) {
     for (const QByteArray& garbage :
          {QByteArray("not a number"), QByteArray(1 << 20, '\xff'), QByteArray()}) {
@@ -241,15 +272,15 @@ TEST(TimerTable, ActionsByTick) {
     const Case cases[] = {
         {0, 0},
         {1, 0},
-        {400, OrgTickOpenMark},
+        {400, 0},
         {450, OrgTickReminders},
         {600, OrgTickSubscriptions},
-        {1200, OrgTickOpenMark | OrgTickSubscriptions | OrgTickAutoSave},
+        {1200, OrgTickSubscriptions | OrgTickAutoSave},
         {1800, OrgTickReminders | OrgTickSubscriptions},
         {3000, OrgTickRollingBackup | OrgTickSubscriptions},
-        {3600, OrgTickOpenMark | OrgTickReminders | OrgTickSubscriptions | OrgTickAutoSave},
-        {18000, OrgTickOpenMark | OrgTickReminders | OrgTickSubscriptions | OrgTickAutoSave |
-                    OrgTickRollingBackup | OrgTickRemoveExpired},
+        {3600, OrgTickReminders | OrgTickSubscriptions | OrgTickAutoSave},
+        {18000, OrgTickReminders | OrgTickSubscriptions | OrgTickAutoSave | OrgTickRollingBackup |
+                    OrgTickRemoveExpired},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OrgTimerActions(c.tick), c.actions) << c.tick;

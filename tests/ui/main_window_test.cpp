@@ -521,6 +521,55 @@ TEST_F(MainWindowTest, ExitWithoutSavingAsksAndLeavesTheFileAsItWas) {
     EXPECT_EQ(OrgReadFileBytes(main), before);
 }
 
+// The database's folder goes away (a removed disk, a full one): nothing is lost, the user is told
+// once, saving is tried again at every auto-save, and Exit asks before it throws changes away.
+TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesTellsOnceAndIsTriedAgain) {
+    QDir(m_dir.path()).mkpath(QStringLiteral("db"));
+    COrgDocument* doc = OrgGetCurDoc();
+    doc->SetMainFilePath(m_dir.filePath(QStringLiteral("db/_main_data.organizer")));
+    ASSERT_TRUE(doc->Save());
+    COrganizerDlg window;
+    window.show();
+    window.RunCommand(OrgCmdNewNote);
+    const QString added = window.CurrentItemGuid();
+    ASSERT_FALSE(added.isEmpty());
+    const auto autoSave = [&window] {
+        for (int i = 0; i < 1200; ++i)
+            window.OnTick();
+    };
+
+    ASSERT_TRUE(QDir(m_dir.path()).rename(QStringLiteral("db"), QStringLiteral("gone")));
+    autoSave();
+    ASSERT_EQ(m_ui.Messages().size(), 1);
+    EXPECT_TRUE(
+        m_ui.Messages()[0].startsWith(QStringLiteral("The database could not be saved:\r\ncannot create ")))
+        << m_ui.Messages()[0].toStdString();
+    EXPECT_TRUE(window.StatusLabel()->text().startsWith(QStringLiteral("Not saved: cannot create ")));
+    autoSave();
+    EXPECT_EQ(m_ui.Messages().size(), 1); // said once
+    EXPECT_NE(doc->FindItemByGuid(added), nullptr);
+
+    // The folder is back: the next auto-save writes the changes kept in memory.
+    ASSERT_TRUE(QDir(m_dir.path()).rename(QStringLiteral("gone"), QStringLiteral("db")));
+    autoSave();
+    COrgDocument saved;
+    ASSERT_TRUE(saved.Load(doc->GetMainFilePath()));
+    EXPECT_NE(saved.FindItemByGuid(added), nullptr);
+
+    // Failing again at Exit: No stays, Yes leaves without saving.
+    ASSERT_TRUE(QDir(m_dir.path()).rename(QStringLiteral("db"), QStringLiteral("gone")));
+    m_ui.Clear();
+    m_ui.QueueAnswer(OrgIdNo);
+    window.RunCommand(OrgCmdExit);
+    EXPECT_FALSE(window.IsExitDone());
+    ASSERT_EQ(m_ui.Messages().size(), 1);
+    EXPECT_TRUE(m_ui.Messages()[0].endsWith(
+        QStringLiteral("Exit all the same? The changes since the last save will be lost.")));
+    m_ui.QueueAnswer(OrgIdYes);
+    window.RunCommand(OrgCmdExit);
+    EXPECT_TRUE(window.IsExitDone());
+}
+
 TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
     COrganizerDlg window;
     Activate(window);
