@@ -140,17 +140,19 @@ QString OrgGetOptionsFile() {
 }
 
 QString OrgGetLogFolder() {
-    const QString program = OrgGetProgramFolder();
-    if (!program.isEmpty()) {
-        const QString beside = OrgPathJoin(program, QStringLiteral("LOGS"));
+    // An installed program's folder is not the user's to write in, and a build tree is not a
+    // place for logs: only a portable copy keeps them beside itself.
+    if (OrgIsPortableMode()) {
+        const QString beside = OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("LOGS"));
         if (MakeFolder(beside) && QFileInfo(beside).isWritable())
             return beside;
     }
-    const QString options = OrgGetOptionsFolder();
-    if (options.isEmpty())
+    const QString state = OrgSpecialFolderPath(EOrgSpecialFolder::State);
+    if (state.isEmpty())
         return QString();
-    const QString folder = OrgPathJoin(options, QStringLiteral("LOGS"));
-    return MakeFolder(folder) ? folder : QString();
+    const QString folder =
+        OrgPathJoin(OrgPathJoin(state, QStringLiteral("divaveviv")), QStringLiteral("LOGS"));
+    return QDir().mkpath(folder) && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 QString OrgDatabaseMainFile(const QString& path) {

@@ -33,7 +33,9 @@ QString OrgGetLegacyMainFile();
 // The options folder (created when missing; empty when it cannot be had) and the options file.
 QString OrgGetOptionsFolder();
 QString OrgGetOptionsFile();
-// "LOGS" beside the executable when that can be written, else inside the options folder.
+// Where the trace goes: "LOGS" beside the executable in portable mode (when it can be written),
+// otherwise in the user's state folder ($XDG_STATE_HOME/divaveviv/LOGS). Made when missing; empty
+// when it cannot be had.
 QString OrgGetLogFolder();
 
 // The main file a database path names: a database folder stands for its main data file, any

@@ -38,6 +38,7 @@ STraceState& State() {
 }
 
 std::atomic<bool> g_off{false};
+std::atomic<bool> g_toFile{false};
 std::atomic<bool> g_verbose{false};
 // Set while this thread is inside the trace; a listener or hook that traces again is not
 // written, which would otherwise never end.
@@ -86,7 +87,7 @@ QString LogFilePath(const STraceState& s, const QString& thread, bool previous) 
 }
 
 void Rotate(STraceState& s, SThreadRecord& record) {
-    if (record.rotated || !ResolveLocation(s))
+    if (record.rotated || !g_toFile.load() || !ResolveLocation(s))
         return;
     const QString current = LogFilePath(s, record.name, false);
     if (QFile::exists(current)) {
@@ -133,7 +134,7 @@ void WriteLocked(STraceState& s, SThreadRecord& record, const char* sourceFile, 
         shown += '\n';
         std::fwrite(shown.constData(), 1, static_cast<size_t>(shown.size()), stderr);
     }
-    if (ResolveLocation(s) && record.rotated)
+    if (g_toFile.load() && ResolveLocation(s) && record.rotated)
         AppendToFile(LogFilePath(s, record.name, false), bytes);
 }
 } // namespace
@@ -206,6 +207,12 @@ void OrgSetTracingOff(bool off) {
 bool OrgIsTracingOff() {
     return g_off.load();
 }
+void OrgSetTraceFileEnabled(bool on) {
+    g_toFile.store(on);
+}
+bool OrgIsTraceFileEnabled() {
+    return g_toFile.load();
+}
 void OrgSetTraceVerbose(bool on) {
     g_verbose.store(on);
 }
@@ -229,5 +236,6 @@ void OrgResetTraceForTests() {
     s.listener = {};
     s.hook = {};
     g_off.store(false);
+    g_toFile.store(false);
     g_verbose.store(false);
 }

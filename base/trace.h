@@ -71,6 +71,11 @@ void OrgSetTraceLineHook(std::function<void(const QString&)> hook);
 
 // Off by default: while on, nothing is traced at all.
 void OrgSetTracingOff(bool off);
+// Whether lines go to the log file (OrgGetLogFolder). Off by default: the desktop program turns it
+// on, the command-line tool with --trace; tests write none unless they ask. The line hook, the
+// listener and the standard-error mirror hear every line either way.
+void OrgSetTraceFileEnabled(bool on);
+bool OrgIsTraceFileEnabled();
 bool OrgIsTracingOff();
 // Off by default: while off, lines marked verbose are dropped.
 void OrgSetTraceVerbose(bool on);

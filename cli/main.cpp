@@ -1,6 +1,7 @@
 // divaveviv-cli: the command-line companion. Looks into, checks, re-saves, encrypts and decrypts
 // database files without the desktop program, moves contacts, pages and documents in and out of
 // them, searches them, and tells where the program keeps its files.
+#include "base/trace.h"
 #include "cli/commands.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: divaveviv-cli [--password-stdin] COMMAND ARGUMENTS\n"
+    "Usage: divaveviv-cli [--password-stdin] [--trace] COMMAND ARGUMENTS\n"
     "\n"
     "Commands:\n"
     "  dump PATH            the whole database as JSON on standard output\n"
@@ -50,6 +51,7 @@ constexpr char kUsage[] =
     "argument names it.\n"
     "\n"
     "Options:\n"
+    "  --trace              write a trace of the run into the log folder (see \"paths\")\n"
     "  --password-stdin     read each password as one line from standard input (the database's\n"
     "                       first, then the imported file's)\n"
     "  -h, --help           show this text\n"
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
                 return 0;
             } else if (argument == QLatin1String("--password-stdin")) {
                 options.passwordStdin = true;
+            } else if (argument == QLatin1String("--trace")) {
+                OrgSetTraceFileEnabled(true);
             } else if (IsOneOf(name, kValueOptions)) {
                 if (equals >= 0) {
                     options.named.append({name, argument.mid(equals + 1)});
@@ -151,7 +155,12 @@ int main(int argc, char** argv) {
                 return UsageError(name + QStringLiteral(" does not go with ") + command);
         if (options.args.size() < candidate.minArgs || options.args.size() > candidate.maxArgs)
             return UsageError(QStringLiteral("wrong number of arguments for ") + command);
-        return candidate.run(options);
+        OrgTrace(QStringLiteral("divaveviv-cli ") + command + QLatin1Char(' ') +
+                 options.args.join(QLatin1Char(' ')));
+        const int code = candidate.run(options);
+        OrgTrace(QStringLiteral("divaveviv-cli ") + command + QStringLiteral(": exit code ") +
+                 QString::number(code));
+        return code;
     }
     return UsageError(QStringLiteral("unknown command ") + command);
 }

@@ -30,6 +30,14 @@ QString OrgSpecialFolderPath(EOrgSpecialFolder which) {
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         return config.isEmpty() ? QString() : config + QStringLiteral("/autostart");
     }
+    case EOrgSpecialFolder::State: {
+        // The base directory specification: a relative value is to be ignored.
+        const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        if (!state.isEmpty() && QDir::isAbsolutePath(state))
+            return state;
+        const QString home = QDir::homePath();
+        return home.isEmpty() ? QString() : home + QStringLiteral("/.local/state");
+    }
     }
     return QString();
 }

@@ -8,6 +8,7 @@ enum class EOrgSpecialFolder {
     Documents, // the user's documents folder
     AppData,   // per-user configuration (~/.config)
     Autostart, // programs started at log-on (~/.config/autostart)
+    State,     // per-user state that is not configuration: logs ($XDG_STATE_HOME, ~/.local/state)
 };
 
 // The folder, or the empty text when it cannot be had.

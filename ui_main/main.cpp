@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/ui/organizer_dlg.h"
 #include "base/options.h"
+#include "base/trace.h"
 #include "platform/ui/qt_desktop.h"
 #include "platform/ui/quit_signals.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // The window stays reachable from the tray; closing it to the tray must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
     OrgQuitOnTerminationSignals();
+    OrgSetTraceFileEnabled(true);
 
     COrgQtDesktop ui;
     COrgDesktopGuard guard(&ui);

@@ -73,7 +73,10 @@ TEST_F(PathsTest, NormalMode) {
     EXPECT_EQ(OrgGetLegacyMainFile(), data + "/default.organizer");
     EXPECT_EQ(OrgGetOptionsFile(), m_dir.filePath("home/.config/Brimwald/Divaveviv/org_options.ini"));
     EXPECT_TRUE(QFileInfo(m_dir.filePath("home/.config/Brimwald/Divaveviv")).isDir());
-    EXPECT_EQ(OrgGetLogFolder(), m_dir.filePath("program/LOGS"));
+    // Logs go to the user's state folder; a program's folder is no place for them.
+    EXPECT_EQ(OrgGetLogFolder(), m_dir.filePath("home/.local/state/divaveviv/LOGS"));
+    EXPECT_TRUE(QFileInfo(m_dir.filePath("home/.local/state/divaveviv/LOGS")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("program/LOGS")));
 }
 
 TEST_F(PathsTest, PortableModeAndItsCache) {
@@ -81,6 +84,7 @@ TEST_F(PathsTest, PortableModeAndItsCache) {
     EXPECT_TRUE(OrgIsPortableMode());
     EXPECT_EQ(OrgGetDataFolder(false), m_dir.filePath("program/My Divaveviv Documents"));
     EXPECT_EQ(OrgGetOptionsFile(), m_dir.filePath("program/org_options.ini"));
+    EXPECT_EQ(OrgGetLogFolder(), m_dir.filePath("program/LOGS"));
     // The answer is kept for the run.
     QFile::remove(m_dir.filePath("program/portable_on.txt"));
     EXPECT_TRUE(OrgIsPortableMode());

@@ -27,19 +27,22 @@ protected:
         std::setlocale(LC_TIME, "C");
         // Nothing may reach the real configuration folder when LOGS cannot be made.
         OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, m_dir.filePath(QStringLiteral("config")));
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::State, m_dir.filePath(QStringLiteral("state")));
         OrgSetExecutablePathForTests(m_dir.filePath(QStringLiteral("divaveviv")));
         OrgResetTraceForTests();
+        OrgSetTraceFileEnabled(true);
     }
     void TearDown() override {
         OrgResetTraceForTests();
         OrgSetNowForTests({});
         OrgSetExecutablePathForTests(QString());
         OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, QString());
+        OrgSetSpecialFolderForTests(EOrgSpecialFolder::State, QString());
         std::setlocale(LC_TIME, m_savedTimeLocale.c_str());
     }
 
     QString LogPath(const QString& suffix = QStringLiteral(".MainThread.log")) const {
-        return m_dir.filePath(QStringLiteral("LOGS/divaveviv") + suffix);
+        return m_dir.filePath(QStringLiteral("state/divaveviv/LOGS/divaveviv") + suffix);
     }
     QStringList FileLines(const QString& path) const {
         QStringList lines = QString::fromUtf8(OrgReadFileBytes(path)).split(QStringLiteral("\r\n"));
@@ -83,7 +86,7 @@ TEST_F(TraceTest, LineFormatCounterTimeAndSource) {
 }
 
 TEST_F(TraceTest, FirstLineOfRunRotatesLaterLinesAppend) {
-    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("LOGS"))));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(LogPath()).absolutePath()));
     ASSERT_TRUE(OrgWriteFileBytes(LogPath(), "last run\r\n"));
     ASSERT_TRUE(OrgWriteFileBytes(LogPath(QStringLiteral(".MainThread.prev.log")), "run before last\r\n"));
 
@@ -97,6 +100,7 @@ TEST_F(TraceTest, FirstLineOfRunRotatesLaterLinesAppend) {
 
     // The next run keeps this one as its previous file, once.
     OrgResetTraceForTests();
+    OrgSetTraceFileEnabled(true);
     OrgTrace(QStringLiteral("three"));
     EXPECT_EQ(FileLines(LogPath(QStringLiteral(".MainThread.prev.log"))).size(), 2);
     lines = FileLines(LogPath());
@@ -194,16 +198,31 @@ TEST_F(TraceTest, WrittenAsUtf8) {
 }
 
 TEST_F(TraceTest, NoWritableLogFolderDropsFileLinesQuietly) {
-    // Neither beside the executable nor in the options folder can a LOGS folder be made.
+    // No LOGS folder can be made in the state folder.
     ASSERT_TRUE(OrgWriteFileBytes(m_dir.filePath(QStringLiteral("blocker")), "x"));
-    OrgSetExecutablePathForTests(m_dir.filePath(QStringLiteral("blocker/bin/divaveviv")));
-    OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, m_dir.filePath(QStringLiteral("blocker/config")));
+    OrgSetSpecialFolderForTests(EOrgSpecialFolder::State, m_dir.filePath(QStringLiteral("blocker/state")));
     OrgResetTraceForTests();
+    OrgSetTraceFileEnabled(true);
     QStringList lines;
     OrgSetTraceLineHook([&](const QString& line) { lines << line; });
     OrgTrace(QStringLiteral("nowhere to go"));
     EXPECT_EQ(lines.size(), 1);
     EXPECT_TRUE(OrgGetTraceFilePath().isEmpty());
+}
+
+TEST_F(TraceTest, WithoutTheFileSwitchNothingIsWrittenButTheHookHearsEveryLine) {
+    OrgSetTraceFileEnabled(false);
+    QStringList lines;
+    OrgSetTraceLineHook([&](const QString& line) { lines << line; });
+    OrgTrace(QStringLiteral("heard, not written"));
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(LogPath()));
+    // Turned on later in the run, the file starts with the next line.
+    OrgSetTraceFileEnabled(true);
+    OrgTrace(QStringLiteral("written"));
+    const QStringList written = FileLines(LogPath());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(Message(written[0]), QStringLiteral("written"));
 }
 
 TEST_F(TraceTest, MirrorsToStandardErrorWhenAsked) {

@@ -479,6 +479,24 @@ TEST_F(CliTest, PathsPrintsTheSixPlaces) {
                             Path("home/Documents/My Divaveviv Documents/default/_main_data.organizer"));
     EXPECT_EQ(lines[4],
               QStringLiteral("options file: ") + Path("home/.config/Brimwald/Divaveviv/org_options.ini"));
+    EXPECT_EQ(lines[5], QStringLiteral("log folder: ") + Path("home/.local/state/divaveviv/LOGS"));
+}
+
+TEST_F(CliTest, ATraceIsWrittenOnlyWhenAskedAndNeverBesideTheProgram) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), Path(QStringLiteral("state")));
+    const QString main = SaveSample(QStringLiteral("db"));
+    const QString logs = Path(QStringLiteral("state/divaveviv/LOGS"));
+    const QString beside =
+        QFileInfo(QStringLiteral(DIVAVEVIV_CLI_PATH)).absolutePath() + QStringLiteral("/LOGS");
+    const bool besideBefore = QFileInfo::exists(beside);
+
+    ASSERT_EQ(RunCli({QStringLiteral("check"), main}, {}, env).exitCode, 0);
+    EXPECT_TRUE(QDir(logs).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(RunCli({QStringLiteral("--trace"), QStringLiteral("check"), main}, {}, env).exitCode, 0);
+    EXPECT_EQ(QDir(logs).entryList(QDir::Files), QStringList{"divaveviv-cli.MainThread.log"});
+    EXPECT_EQ(QFileInfo::exists(beside), besideBefore);
 }
 
 // The prompt on a terminal: asked only when the file is encrypted, and what is typed is not echoed.

@@ -13,6 +13,7 @@ COrgTestHome::COrgTestHome() {
     OrgSetExecutablePathForTests(filePath(QStringLiteral("program/divaveviv")));
     OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, filePath(QStringLiteral("home/Documents")));
     OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, filePath(QStringLiteral("home/.config")));
+    OrgSetSpecialFolderForTests(EOrgSpecialFolder::State, filePath(QStringLiteral("home/.local/state")));
     OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart,
                                 filePath(QStringLiteral("home/.config/autostart")));
     OrgResetPortableModeCache();
@@ -22,6 +23,7 @@ COrgTestHome::~COrgTestHome() {
     OrgSetExecutablePathForTests(QString());
     OrgSetSpecialFolderForTests(EOrgSpecialFolder::Documents, QString());
     OrgSetSpecialFolderForTests(EOrgSpecialFolder::AppData, QString());
+    OrgSetSpecialFolderForTests(EOrgSpecialFolder::State, QString());
     OrgSetSpecialFolderForTests(EOrgSpecialFolder::Autostart, QString());
     OrgResetPortableModeCache();
 }
