@@ -48,6 +48,27 @@ while IFS=: read -r file line include; do
 done < <(grep -rn --include='*.h' --include='*.cpp' -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' portable |
          sed 's/#[[:space:]]*include[[:space:]]*"\([^"]*\)"/\1/' | tr -d ' \t')
 
+# No circle of includes between folders (a folder's windows count as a folder of their own).
+edges=$(for top in "${layers[@]}"; do
+    [ -d "$top" ] || continue
+    find "$top" -name '*.h' -o -name '*.cpp'
+done | while IFS= read -r file; do
+    from=${file%%/*}
+    [[ "$file" == */ui/* ]] && from="$from/ui"
+    awk '/^[ \t]*#[ \t]*include[ \t]*"/ { s = $0; sub(/^[^"]*"/, "", s); sub(/".*/, "", s); print s }' "$file" |
+        while IFS= read -r include; do
+            target=${include%%/*}
+            [ -n "${rank[$target]+x}" ] || continue
+            [[ "$include" == */ui/* ]] && target="$target/ui"
+            [ "$from" != "$target" ] && echo "$from $target"
+        done
+done | sort -u)
+if ! loops=$(printf '%s\n' "$edges" | tsort 2>&1 >/dev/null) || [ -n "$loops" ]; then
+    echo "folders include each other in a circle:"
+    printf '%s\n' "$loops"
+    bad=1
+fi
+
 if [ $bad -ne 0 ]; then
     echo "layering check failed" >&2
     exit 1

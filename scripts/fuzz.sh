@@ -5,7 +5,8 @@
 # input that did it is kept in build-fuzz/artifacts. Without clang or libFuzzer it says so and
 # succeeds, so CI on a machine without them still runs.
 #
-# Seeds: the ones fuzz_seeds generates, and any files in fuzz/seeds/<target>/. The corpus each
+# Seeds: the ones fuzz_seeds generates, and the corpus kept in fuzz/corpus/<target>/ (grown by
+# scripts/fuzz-campaign.sh). The corpus each
 # run grows is kept in build-fuzz/corpus/<target> for the next run.
 #
 # Environment: FUZZ_BUILD_DIR (default build-fuzz), FUZZ_JOBS (default: number of processors),
@@ -64,7 +65,7 @@ run() {
   # New inputs go to the first folder only; the seed folders are read, never written.
   local dirs=("$corpus")
   [ -d "$seeds/$target" ] && dirs+=("$seeds/$target")
-  [ -d "fuzz/seeds/$target" ] && dirs+=("fuzz/seeds/$target")
+  [ -d "fuzz/corpus/$target" ] && dirs+=("fuzz/corpus/$target")
   echo "== $target for ${seconds}s"
   if ! "$build/fuzz/$target" "${dirs[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1; then
