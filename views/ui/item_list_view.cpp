@@ -102,14 +102,18 @@ public:
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
+        // The root is no item: nothing is dragged from it. Drops on the empty area are the
+        // view's own business (it takes item links anywhere), not the model's.
+        if (!index.isValid())
+            return Qt::NoItemFlags;
         Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
-        if (index.isValid() && index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
+        if (index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
             f |= Qt::ItemIsEditable;
         return f;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || index.column() != TitleColumn())
+        if (!index.isValid() || role != Qt::EditRole || index.column() != TitleColumn())
             return false;
         if (!OrgListCommitTitleEdit(rows.GuidAt(index.row()), value.toString()))
             return false;
