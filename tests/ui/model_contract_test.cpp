@@ -83,6 +83,34 @@ void ReadEveryCell(const QAbstractItemModel& model) {
         }
 }
 
+// Qt's tester does not look inside a reset. A model must still describe its old rows when it
+// announces one, since whoever listens then (selection models, proxies, persistent indexes)
+// reads them; the change belongs between the announcement and the end of the reset.
+class CResetWatch {
+public:
+    explicit CResetWatch(QAbstractItemModel* model) : m_model(model) {
+        Remember();
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, model, [this] {
+            EXPECT_EQ(Shape(), m_shape) << "the model changed before it announced the reset";
+        });
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [this] { Remember(); });
+        QObject::connect(model, &QAbstractItemModel::headerDataChanged, model, [this] { Remember(); });
+    }
+
+private:
+    // Rows, columns and the column titles.
+    QStringList Shape() const {
+        QStringList shape{QString::number(m_model->rowCount()), QString::number(m_model->columnCount())};
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            shape << m_model->headerData(c, Qt::Horizontal).toString();
+        return shape;
+    }
+    void Remember() { m_shape = Shape(); }
+
+    QAbstractItemModel* m_model;
+    QStringList m_shape;
+};
+
 class ModelContractTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,6 +179,7 @@ TEST_P(ItemListModelContract, HoldsThroughRefillsSortingRemovalsAndEmptyFolders)
     const int type = GetParam();
     COrgItemListView list(type);
     Tester tester(list.model(), kFatal);
+    CResetWatch resets(list.model());
     list.resize(900, 400);
     list.show();
 
@@ -225,6 +254,7 @@ TEST_F(ModelContractTest, SearchToolResultsHoldThroughSearchesSortingAndRemovals
     COrgSearchToolDlg dialog(QStringLiteral("\\"), 0);
     COrgItemListView* results = dialog.Results();
     Tester tester(results->model(), kFatal);
+    CResetWatch resets(results->model());
     dialog.show();
 
     dialog.Find();
@@ -267,6 +297,7 @@ TEST_F(ModelContractTest, CsvGridHoldsThroughReshapingAndColumnAssignment) {
     COrgCsvImportDialog dialog(std::move(import), QStringLiteral("\\"));
     COrgCsvGridModel* grid = dialog.GridModel();
     Tester tester(grid, kFatal);
+    CResetWatch resets(grid);
     dialog.show();
     ASSERT_TRUE(dialog.HeaderBox()->isChecked());
     EXPECT_EQ(grid->rowCount(), 3);
@@ -283,6 +314,9 @@ TEST_F(ModelContractTest, CsvGridHoldsThroughReshapingAndColumnAssignment) {
         dialog.ColumnMenu()->close();
     }
     EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("org_title"));
+    // A column outside the grid is no column: nothing changes and nothing is announced.
+    grid->AssignVariable(grid->columnCount(), QStringLiteral("Company"));
+    grid->AssignVariable(-1, QStringLiteral("Company"));
 
     // The header line becomes data and back again.
     dialog.HeaderBox()->setChecked(false);
@@ -329,6 +363,7 @@ TEST_F(ModelContractTest, CsvGridOfAFileWithoutDataRecordsIsEmpty) {
         ASSERT_TRUE(import->SetText(c.text));
         COrgCsvImportDialog dialog(std::move(import), QStringLiteral("\\"));
         Tester tester(dialog.GridModel(), kFatal);
+        CResetWatch resets(dialog.GridModel());
         dialog.show();
         EXPECT_EQ(dialog.GridModel()->rowCount(), c.rows);
         dialog.HeaderBox()->toggle();
@@ -344,8 +379,10 @@ TEST_F(ModelContractTest, MainWindowModelsHoldThroughTabsFoldersAndDeletions) {
     COrganizerDlg window;
     window.show();
     std::vector<std::unique_ptr<Tester>> testers;
+    std::vector<std::unique_ptr<CResetWatch>> watches;
     for (int tab = 1; tab <= 4; ++tab) {
         testers.push_back(std::make_unique<Tester>(window.ListForTab(tab)->model(), kFatal));
+        watches.push_back(std::make_unique<CResetWatch>(window.ListForTab(tab)->model()));
     }
     testers.push_back(std::make_unique<Tester>(window.Tree()->model(), kFatal));
     testers.push_back(std::make_unique<Tester>(window.DisplayPane()->ValuesList()->model(), kFatal));
