@@ -1,27 +1,11 @@
 #include "base/ini_file.h"
 #include "base/safe_file.h"
-
-#include "platform/code_page.h"
+#include "base/text_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
-QString Decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return OrgWin1252ToUnicode(bytes);
-}
-
 // Initialisation files are text: besides tabs, line breaks, form feeds and the old end-of-file
 // mark, control characters only turn up in files that are something else.
 bool LooksLikeText(const QString& text) {
@@ -67,12 +51,7 @@ COrgIniFile::ELoadResult COrgIniFile::Load(const QString& path) {
 
 COrgIniFile::ELoadResult COrgIniFile::LoadFromBytes(const QByteArray& bytes) {
     Clear();
-    QString text = Decode(bytes);
-    // A file saved twice with a byte-order mark by some editor carries more of them.
-    qsizetype marks = 0;
-    while (marks < text.size() && text[marks] == QChar(0xFEFF))
-        ++marks;
-    text.remove(0, marks);
+    const QString text = OrgDecodeTextFile(bytes).text;
     if (!LooksLikeText(text))
         return ELoadResult::NotText;
     Parse(text);

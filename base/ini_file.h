@@ -3,7 +3,7 @@
 // "key=value" lines, section names and keys matched without regard to letter case, the first of
 // two equal keys winning, and every other line, comment and section kept as it was when the file
 // is written back. Reads UTF-16 with its byte-order mark, UTF-8 with or without one, and anything
-// else as Windows-1252; writes UTF-8 without a byte-order mark, atomically.
+// else as Windows-1252 (base/text_file.h); writes UTF-8 without a byte-order mark, atomically.
 
 #include <QByteArray>
 #include <QHash>

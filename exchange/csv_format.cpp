@@ -1,8 +1,7 @@
 #include "exchange/csv_format.h"
 
-#include "platform/code_page.h"
+#include "base/text_file.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
 
@@ -93,19 +92,7 @@ QString OrgCsvDecodeField(QStringView text) {
 }
 
 QString OrgCsvDecodeBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)
-            .decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless)
-            .decode(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless).decode(bytes.mid(3));
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return OrgWin1252ToUnicode(bytes);
+    return OrgDecodeTextFile(bytes).text;
 }
 
 SOrgCsvDelimiterGuess OrgCsvGuessDelimiter(const QString& text) {

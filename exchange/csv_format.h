@@ -24,8 +24,9 @@ QString OrgCsvEncodeField(const QString& text);
 // The four entities back to their characters; anything else stays as it is.
 QString OrgCsvDecodeField(QStringView text);
 
-// A file's bytes as text: UTF-16LE after the bytes FF FE, UTF-8 after its byte-order mark or
-// when the bytes are valid UTF-8, otherwise Windows-1252 (what older programs wrote).
+// A file's bytes as text, decoded as the program reads all its text files (base/text_file.h):
+// UTF-16 after its byte-order mark, UTF-8 after its mark or when the bytes are valid UTF-8,
+// otherwise Windows-1252 (what older programs wrote).
 QString OrgCsvDecodeBytes(const QByteArray& bytes);
 
 struct SOrgCsvDelimiterGuess {

@@ -56,12 +56,25 @@ QVariant COrgCsvGridModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-void COrgCsvGridModel::Reload() {
+void COrgCsvGridModel::SetHeader(bool header) {
     beginResetModel();
+    m_import.SetHeader(header);
     endResetModel();
 }
 
+bool COrgCsvGridModel::SetDelimiterText(const QString& text) {
+    // A refusal shows a message: no reset may be open while it waits for the user.
+    if (text.size() != 1)
+        return m_import.SetDelimiterText(text);
+    beginResetModel();
+    const bool changed = m_import.SetDelimiterText(text);
+    endResetModel();
+    return changed;
+}
+
 void COrgCsvGridModel::AssignVariable(int column, const QString& variable) {
+    if (column < 0 || column >= m_import.ColumnCount())
+        return;
     m_import.AssignVariable(column, variable);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
@@ -120,10 +133,7 @@ COrgCsvImportDialog::COrgCsvImportDialog(std::unique_ptr<COrgCsvImport> import, 
             ApplyDelimiter(false);
     });
     connect(m_delimiter, &QLineEdit::editingFinished, this, [this] { ApplyDelimiter(true); });
-    connect(m_header, &QCheckBox::toggled, this, [this](bool checked) {
-        m_import->SetHeader(checked);
-        m_model->Reload();
-    });
+    connect(m_header, &QCheckBox::toggled, m_model, &COrgCsvGridModel::SetHeader);
     resize(760, 480);
 }
 
@@ -133,12 +143,11 @@ bool COrgCsvImportDialog::ApplyDelimiter(bool complain) {
         return true;
     if (text.size() != 1 && !complain)
         return false;
-    if (!m_import->SetDelimiterText(text)) {
+    if (!m_model->SetDelimiterText(text)) {
         // The grid keeps the delimiter it was cut with; the field says which one that is.
         m_delimiter->setText(m_import->DelimiterText());
         return false;
     }
-    m_model->Reload();
     return true;
 }
 

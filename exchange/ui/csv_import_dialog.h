@@ -28,8 +28,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The import changed shape (delimiter, header box): the grid is read afresh.
-    void Reload();
+    // The header box and the delimiter field reshape the import; the grid is read afresh. The
+    // import changes inside the grid's reset, so whoever hears the reset begin still reads the
+    // old grid. A delimiter that is not one character is refused (the import says so) and the
+    // grid stays as it was.
+    void SetHeader(bool header);
+    bool SetDelimiterText(const QString& text);
+    // Gives a column of the grid its variable; a column outside the grid changes nothing.
     void AssignVariable(int column, const QString& variable);
 
 private:

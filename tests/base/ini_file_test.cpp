@@ -107,6 +107,15 @@ TEST(IniFile, ReadsEveryEncodingWritesUtf8) {
     }
 }
 
+// The last byte of "café" in Windows-1252 also begins a UTF-8 sequence; with nothing after it the
+// file is still not UTF-8, and the letter stays.
+TEST(IniFile, AWindows1252FileKeepsItsLastLetter) {
+    COrgIniFile ini;
+    ASSERT_EQ(ini.LoadFromBytes("[Options]\r\nname=caf\xE9"), COrgIniFile::ELoadResult::Loaded);
+    EXPECT_EQ(ini.GetValue(QStringLiteral("Options"), QStringLiteral("name")), QString::fromUtf8("café"));
+    EXPECT_EQ(ini.ToBytes(), QString::fromUtf8("[Options]\r\nname=café\r\n").toUtf8());
+}
+
 TEST(IniFile, FilesThatAreNotInitialisationFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

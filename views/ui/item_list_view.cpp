@@ -102,14 +102,18 @@ public:
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
+        // The root is no item: nothing is dragged from it. Drops on the empty area are the
+        // view's own business (it takes item links anywhere), not the model's.
+        if (!index.isValid())
+            return Qt::NoItemFlags;
         Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
-        if (index.isValid() && index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
+        if (index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
             f |= Qt::ItemIsEditable;
         return f;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || index.column() != TitleColumn())
+        if (!index.isValid() || role != Qt::EditRole || index.column() != TitleColumn())
             return false;
         if (!OrgListCommitTitleEdit(rows.GuidAt(index.row()), value.toString()))
             return false;
@@ -121,8 +125,14 @@ public:
 
     int TitleColumn() const { return OrgColumnListFind(rows.Columns(), kTitleVariable); }
 
-    void Reset() {
+    // The rows change between the two halves of the reset, so that whoever hears it begin (the
+    // selection model, persistent indexes) still reads the rows it knew.
+    void Refill(const COrgColumnList& columns, const SOrgListCellOptions& cellOptions,
+                const std::vector<const COrgItem*>& items) {
         beginResetModel();
+        rows.SetColumns(columns);
+        options = cellOptions;
+        rows.Refill(items);
         endResetModel();
     }
 
@@ -432,24 +442,22 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
         selectedRows, currentIndex().row(), qMax(0, rowAt(0)), horizontalScrollBar()->value());
     COrgDocument* doc = OrgGetCurDoc();
     bool sameColumns = false;
-    {
-        std::lock_guard guard(doc->Lock());
-        // The any-item list shows items of every type and folder: its columns are fixed.
-        COrgColumnList columns = ListType() == OrgItemUndefined
-                                     ? OrgAnyItemListColumns()
-                                     : OrgColumnsGetVisible(folderPath, ListType(), doc);
-        sameColumns = d->model->rows.ColumnCount() > 0 && columns == d->model->rows.Columns();
-        d->model->rows.SetColumns(columns);
-        d->model->options = OrgListCellOptionsFromSettings();
-        d->model->rows.Refill(OrgListCollectItems(doc, folderPath, ListType(), filter));
-    }
     // Columns are set up again only when they changed: widths the user dragged stay while the
     // list refills after every change.
     std::vector<int> widths;
-    for (int c = 0; sameColumns && c < d->model->rows.ColumnCount(); ++c)
-        widths.push_back(columnWidth(c));
     const QSignalBlocker blocker(selectionModel());
-    d->model->Reset();
+    {
+        std::lock_guard guard(doc->Lock());
+        // The any-item list shows items of every type and folder: its columns are fixed.
+        const COrgColumnList columns = ListType() == OrgItemUndefined
+                                           ? OrgAnyItemListColumns()
+                                           : OrgColumnsGetVisible(folderPath, ListType(), doc);
+        sameColumns = d->model->rows.ColumnCount() > 0 && columns == d->model->rows.Columns();
+        for (int c = 0; sameColumns && c < d->model->rows.ColumnCount(); ++c)
+            widths.push_back(columnWidth(c));
+        d->model->Refill(columns, OrgListCellOptionsFromSettings(),
+                         OrgListCollectItems(doc, folderPath, ListType(), filter));
+    }
     QFont emphasis = font();
     emphasis.setBold(true);
     const QFontMetrics cellMetrics(emphasis);
