@@ -39,7 +39,7 @@ public:
         m_item.SetFolders(folders);
         return Stamped();
     }
-    // Files the item in no folder at all, as no item of a real database is.
+    // Files the item in no folder at all, where sharing the root with other items would count.
     COrgTestItem& Unfiled() { return In({}); }
     COrgTestItem& Keywords(const QStringList& keywords) {
         m_item.SetKeywords(keywords);
