@@ -6,6 +6,7 @@
 #include "platform/fake_desktop.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
+#include "support/item_builder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,12 +18,7 @@ QString SaveDatabase(const QString& folder, const QString& title,
                      const COrgSubscriptionTable& subscriptions = {}) {
     QDir().mkpath(folder);
     COrgDocument doc;
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemNote);
-    item.SetTitle(title);
-    item.SetFolders({QStringLiteral("\\")});
-    doc.AddItem(item);
+    doc.AddItem(COrgTestItem(OrgItemNote, title));
     if (!subscriptions.isEmpty())
         doc.Vars().SetString(kOrgSubscriptionsVar, OrgEncodeSubscriptions(subscriptions));
     const QString main = folder + QStringLiteral("/_main_data.organizer");

@@ -5,6 +5,7 @@
 #include "platform/special_folders.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
+#include "support/item_builder.h"
 #include "support/test_home.h"
 #include "support/test_support.h"
 
@@ -55,12 +56,8 @@ protected:
 
 void SaveDatabase(const QString& path, int items) {
     COrgDocument doc;
-    for (int i = 0; i < items; ++i) {
-        COrgItem item;
-        item.CreateGuid();
-        item.SetFolders({QStringLiteral("\\")});
-        doc.AddItem(item);
-    }
+    for (int i = 0; i < items; ++i)
+        doc.AddItem(COrgTestItem(OrgItemUndefined));
     ASSERT_TRUE(doc.Save(path));
 }
 } // namespace

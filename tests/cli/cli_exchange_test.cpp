@@ -4,6 +4,7 @@
 #include "store/document.h"
 #include "store/file_crypt.h"
 #include "store/lifecycle.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -13,15 +14,6 @@
 #include <memory>
 
 namespace {
-
-COrgItem MakeItem(int type, const QString& title, const QStringList& folders) {
-    COrgItem item;
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetFolders(folders);
-    item.CreateGuid();
-    return item;
-}
 
 QString S(const char* text) {
     return QString::fromUtf8(text);
@@ -38,17 +30,17 @@ protected:
         COrgDocument doc;
         doc.Tree().FindOrCreatePath(S("Work\\Projects"));
         doc.Tree().FindOrCreatePath(S("Empty"));
-        COrgItem plan = MakeItem(OrgItemTask, S("Plan the <launch> & party"), {S("\\Work\\Projects")});
-        plan.SetKeywords({S("rocket")});
-        doc.AddItem(plan);
-        doc.AddItem(MakeItem(OrgItemToDo, S("Buy milk"), {S("\\Home")}));
-        COrgItem anna = MakeItem(OrgItemContact, S("Anna Berg"), {S("\\Work")});
-        anna.Vars().SetString(S("Company"), S("Berg & Co"));
-        anna.Vars().SetString(S("[Business] E-mails"), S("anna@example.com"));
-        doc.AddItem(anna);
-        COrgItem note = MakeItem(OrgItemNote, S("Rocket notes"), {S("\\Work\\Projects")});
-        note.SetBody(QByteArray("{\\rtf1 Fuel: kerosene}"));
-        doc.AddItem(note);
+        doc.AddItem(COrgTestItem(OrgItemTask, "Plan the <launch> & party")
+                        .In({"\\Work\\Projects"})
+                        .Keywords({"rocket"}));
+        doc.AddItem(COrgTestItem(OrgItemToDo, "Buy milk").In({"\\Home"}));
+        doc.AddItem(COrgTestItem(OrgItemContact, "Anna Berg")
+                        .In({"\\Work"})
+                        .Var("Company", "Berg & Co")
+                        .Var("[Business] E-mails", "anna@example.com"));
+        doc.AddItem(COrgTestItem(OrgItemNote, "Rocket notes")
+                        .In({"\\Work\\Projects"})
+                        .Body("{\\rtf1 Fuel: kerosene}"));
         doc.SetPassword(password);
         QDir().mkpath(Path(name));
         EXPECT_TRUE(doc.Save(Path(name + S("/_main_data.organizer")))) << doc.LastError().toStdString();

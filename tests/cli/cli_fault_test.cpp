@@ -4,6 +4,7 @@
 #include "cli/cli_run.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -26,13 +27,9 @@ void SaveDatabase(const QString& mainFile, const QString& password = QString()) 
     COrgDocument doc;
     doc.Tree().FindOrCreatePath(S("Work"));
     for (int i = 0; i < 12; ++i) {
-        COrgItem item;
-        item.SetType(OrgItemNote);
-        item.SetTitle(S("Note %1 with a title long enough to fill the file").arg(i));
-        item.SetFolders({S("\\Work")});
-        item.SetBody(QByteArray("{\\rtf1 ") + QByteArray(300, char('a' + i)) + "}");
-        item.CreateGuid();
-        doc.AddItem(item);
+        doc.AddItem(COrgTestItem(OrgItemNote, S("Note %1 with a title long enough to fill the file").arg(i))
+                        .In({"\\Work"})
+                        .Body(QByteArray("{\\rtf1 ") + QByteArray(300, char('a' + i)) + "}"));
     }
     doc.SetPassword(password);
     QDir().mkpath(QFileInfo(mainFile).absolutePath());

@@ -3,6 +3,7 @@
 #include "cli/cli_run.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -22,15 +23,6 @@
 namespace {
 
 const QString kOddText = QStringLiteral("Zo\u00eb \u2713 \U0001F600 \"quoted\" back\\slash\ttab\x01");
-
-COrgItem MakeItem(int type, const QString& title, const QStringList& folders) {
-    COrgItem item;
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetFolders(folders);
-    item.CreateGuid();
-    return item;
-}
 
 // A database with something of everything: header fields, variables of every type in an order
 // no sorting would give, nested folders and two of some item types, one of others.
@@ -53,30 +45,21 @@ void BuildSample(COrgDocument& doc) {
     alpha->m_numberB = -4;
     doc.Tree().FindOrCreatePath(QStringLiteral("Home"));
 
-    COrgItem task =
-        MakeItem(OrgItemTask, QStringLiteral("Plan"), {QStringLiteral("\\Work\\Projects\\Alpha")});
-    task.SetTaskStart(COrgDateTime::FromFields(2024, 3, 15, 9, 30));
-    task.SetTaskEnd(COrgDateTime(0.0, COrgDateTime::Null));
-    task.SetKeywords({QStringLiteral("k1"), QStringLiteral("k2")});
-    task.SetCompletion(40);
+    COrgItem task = COrgTestItem(OrgItemTask, "Plan")
+                        .In({"\\Work\\Projects\\Alpha"})
+                        .From(COrgDateTime::FromFields(2024, 3, 15, 9, 30))
+                        .To(COrgDateTime(0.0, COrgDateTime::Null))
+                        .Keywords({"k1", "k2"})
+                        .Completion(40);
     task.m_reservedNumber[2] = 12;
     doc.AddItem(task);
-    doc.AddItem(MakeItem(OrgItemTask, QStringLiteral("Review"), {QStringLiteral("\\Work")}));
-    doc.AddItem(MakeItem(OrgItemToDo, QStringLiteral("Buy milk"), {QStringLiteral("\\Home")}));
-    COrgItem note = MakeItem(OrgItemNote, QStringLiteral("Minutes"), {});
-    note.SetBody(QByteArray("{\\rtf1 Hello}"));
-    doc.AddItem(note);
+    doc.AddItem(COrgTestItem(OrgItemTask, "Review").In({"\\Work"}));
+    doc.AddItem(COrgTestItem(OrgItemToDo, "Buy milk").In({"\\Home"}));
+    doc.AddItem(COrgTestItem(OrgItemNote, "Minutes").Unfiled().Body("{\\rtf1 Hello}"));
 
-    COrgItem contact =
-        MakeItem(OrgItemContact, kOddText, {QStringLiteral("\\Home"), QStringLiteral("\\Work")});
-    COrgVarSet& vars = contact.Vars();
-    vars.SetDouble(QStringLiteral("v_double"), 1.5);
-    vars.SetBool(QStringLiteral("v_bool"), true);
-    vars.SetInt64(QStringLiteral("v_int64"), 1234567890123LL);
     COrgVar bytes;
     bytes.SetType(OrgVarByteMem, true);
     bytes.GetByteMem()->Assign(QByteArray("\x00\x01\xfe", 3));
-    vars.Add(QStringLiteral("v_bytes"), bytes);
     COrgVar inner;
     inner.SetType(OrgVarList, true);
     inner.GetList()->Add(COrgVar(QStringLiteral("deep")));
@@ -84,14 +67,19 @@ void BuildSample(COrgDocument& doc) {
     list.SetType(OrgVarList, true);
     list.GetList()->Add(COrgVar(qint64(5)));
     list.GetList()->Add(inner);
-    vars.Add(QStringLiteral("v_list"), list);
-    vars.SetString(QStringLiteral("v_string"), kOddText);
     COrgVar unknown;
     unknown.SetType(9, true);
     unknown.SetReserved(7, 8);
-    vars.Add(QStringLiteral("v_unknown"), unknown);
-    doc.AddItem(contact);
-    doc.AddItem(MakeItem(OrgItemContact, QStringLiteral("Bob"), {}));
+    doc.AddItem(COrgTestItem(OrgItemContact, kOddText)
+                    .In({"\\Home", "\\Work"})
+                    .Var("v_double", 1.5)
+                    .Var("v_bool", true)
+                    .Var("v_int64", 1234567890123LL)
+                    .Var("v_bytes", bytes)
+                    .Var("v_list", list)
+                    .Var("v_string", kOddText)
+                    .Var("v_unknown", unknown));
+    doc.AddItem(COrgTestItem(OrgItemContact, "Bob").Unfiled());
 }
 
 class CliTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 #include "views/columns.h"
 
@@ -23,12 +24,7 @@ protected:
         ASSERT_TRUE(OrgColumnsSaveVisible(QStringLiteral("\\"), OrgItemContact, &columns, &m_doc));
     }
     COrgItem& Add(const QString& title, const QString& folder, int type = OrgItemContact) {
-        COrgItem item;
-        item.CreateGuid();
-        item.SetType(type);
-        item.SetTitle(title);
-        item.SetFolders({folder});
-        return m_doc.AddItem(item);
+        return m_doc.AddItem(COrgTestItem(type, title).In({folder}));
     }
     QString Target() const { return m_dir.filePath("contacts.csv"); }
 

@@ -2,6 +2,7 @@
 #include "exchange/template_file.h"
 #include "platform/fake_desktop.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -12,14 +13,8 @@ namespace {
 class HtmlExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* title : {"Zoë", "Bo", "Cy"}) {
-            COrgItem item;
-            item.CreateGuid();
-            item.SetType(OrgItemNote);
-            item.SetTitle(QString::fromUtf8(title));
-            item.SetFolders({QStringLiteral("\\")});
-            m_guids << m_doc.AddItem(item).GetGuid();
-        }
+        for (const char* title : {"Zoë", "Bo", "Cy"})
+            m_guids << m_doc.AddItem(COrgTestItem(OrgItemNote, title)).GetGuid();
         COrgExportTemplate tmpl;
         tmpl.start = QStringLiteral("[");
         tmpl.itemStart = QStringLiteral("(%org_title%)");
@@ -115,12 +110,9 @@ TEST_F(HtmlExportTest, WritingReplacesAnOlderFileWhole) {
 }
 
 TEST_F(HtmlExportTest, CalendarDaysTurnTheExportIntoATableOfTasks) {
-    COrgItem task;
-    task.CreateGuid();
-    task.SetType(OrgItemTask);
-    task.SetTitle(QStringLiteral("Dentist"));
-    task.SetTaskStart(COrgDateTime::FromFields(2024, 5, 2, 9));
-    task.SetTaskEnd(COrgDateTime::FromFields(2024, 5, 2, 10));
+    const COrgItem task = COrgTestItem(OrgItemTask, "Dentist")
+                              .From(COrgDateTime::FromFields(2024, 5, 2, 9))
+                              .To(COrgDateTime::FromFields(2024, 5, 2, 10));
     SOrgHtmlExportRequest request = Request();
     request.shownGuids = QStringList{m_doc.AddItem(task).GetGuid()};
     request.calendarDays = std::vector<COrgDateTime>{COrgDateTime::FromFields(2024, 5, 2)};

@@ -2,6 +2,7 @@
 #include "exchange/html_page.h"
 #include "schedule/repetition.h"
 #include "store/item.h"
+#include "support/item_builder.h"
 
 #include <QTemporaryDir>
 #include <clocale>
@@ -11,16 +12,6 @@
 namespace {
 COrgDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
     return COrgDateTime::FromFields(year, month, day, hour, minute);
-}
-
-COrgItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemTask);
-    item.SetTitle(title);
-    item.SetTaskStart(start);
-    item.SetTaskEnd(end);
-    return item;
 }
 
 void MakeDaily(COrgItem& task) {
@@ -70,12 +61,8 @@ TEST(HtmlText, TextsPlacedIntoAPage) {
 }
 
 TEST_F(HtmlPageTest, FrameDeclaresUtf8AndItemsAreSeparatedByRules) {
-    COrgItem first;
-    first.SetType(OrgItemNote);
-    first.SetTitle(QStringLiteral("Shopping <list>"));
-    first.SetBody("{\\rtf1 milk\\par bread\\par}");
-    COrgItem second;
-    second.SetType(OrgItemNote);
+    const COrgItem first = COrgTestItem(OrgItemNote, "Shopping <list>").Body("{\\rtf1 milk\\par bread\\par}");
+    const COrgItem second = COrgTestItem(OrgItemNote);
 
     const QString page = OrgHtmlBuiltInPage({&first, &second});
     EXPECT_TRUE(page.startsWith(QStringLiteral(
@@ -90,7 +77,7 @@ TEST_F(HtmlPageTest, FrameDeclaresUtf8AndItemsAreSeparatedByRules) {
 }
 
 TEST_F(HtmlPageTest, TaskShowsItsDatesAndRepetition) {
-    COrgItem task = Task(QStringLiteral("Stand-up"), At(2024, 3, 5, 10), At(2024, 3, 5, 11, 30));
+    COrgItem task = COrgTestItem(OrgItemTask, "Stand-up").From(At(2024, 3, 5, 10)).To(At(2024, 3, 5, 11, 30));
     const QString once = OrgHtmlItem(task);
     EXPECT_TRUE(once.contains(QStringLiteral(
         "<span style=\"font-size: 80%\">2024-03-05 10:00, to 2024-03-05 11:30</span><br>\r\n")))
@@ -101,15 +88,13 @@ TEST_F(HtmlPageTest, TaskShowsItsDatesAndRepetition) {
 }
 
 TEST_F(HtmlPageTest, ValuesAreNamedInItalicsAndInternalVariablesStayOut) {
-    COrgItem contact;
-    contact.SetType(OrgItemContact);
-    contact.SetTitle(QStringLiteral("Ada"));
-    contact.SetKeywords({QStringLiteral("friends"), QStringLiteral("chess")});
-    contact.Vars().SetString(QStringLiteral("Company"), QStringLiteral("Quill & Sons"));
-    contact.Vars().SetString(QStringLiteral("[Personal] City"), QStringLiteral("Ashby"));
-    contact.Vars().SetString(QStringLiteral("Shoe size"), QStringLiteral("42"));
-    contact.Vars().SetString(QStringLiteral("org_image_file"), QStringLiteral("/pics/ada.png"));
-    contact.Vars().SetInt64(QStringLiteral("reminder_n_type"), 2);
+    const COrgItem contact = COrgTestItem(OrgItemContact, "Ada")
+                                 .Keywords({"friends", "chess"})
+                                 .Var("Company", "Quill & Sons")
+                                 .Var("[Personal] City", "Ashby")
+                                 .Var("Shoe size", "42")
+                                 .Var("org_image_file", "/pics/ada.png")
+                                 .Var("reminder_n_type", 2);
     const QString html = OrgHtmlItem(contact);
     EXPECT_TRUE(html.contains(QStringLiteral("<i>Company</i> : Quill &amp; Sons<br>\r\n"
                                              "<i>[Personal] City</i> : Ashby<br>\r\n"
@@ -121,13 +106,11 @@ TEST_F(HtmlPageTest, ValuesAreNamedInItalicsAndInternalVariablesStayOut) {
 }
 
 TEST_F(HtmlPageTest, CalendarTableListsEachDaysTasksByTimeOfDay) {
-    COrgItem meeting = Task(QStringLiteral("Meeting"), At(2024, 3, 5, 10), At(2024, 3, 5, 11));
-    COrgItem trip = Task(QStringLiteral("Trip"), At(2024, 3, 4, 22), At(2024, 3, 6, 8));
-    COrgItem run = Task(QStringLiteral("Run"), At(2024, 3, 1, 7), At(2024, 3, 1, 7, 30));
+    COrgItem meeting = COrgTestItem(OrgItemTask, "Meeting").From(At(2024, 3, 5, 10)).To(At(2024, 3, 5, 11));
+    COrgItem trip = COrgTestItem(OrgItemTask, "Trip").From(At(2024, 3, 4, 22)).To(At(2024, 3, 6, 8));
+    COrgItem run = COrgTestItem(OrgItemTask, "Run").From(At(2024, 3, 1, 7)).To(At(2024, 3, 1, 7, 30));
     MakeDaily(run);
-    COrgItem note;
-    note.SetType(OrgItemNote);
-    note.SetTitle(QStringLiteral("not a task"));
+    const COrgItem note = COrgTestItem(OrgItemNote, "not a task");
     const std::vector<COrgDateTime> days = {At(2024, 3, 3), At(2024, 3, 5), At(2024, 3, 7)};
 
     const QString table = OrgHtmlCalendarTable(days, {&trip, &meeting, &note, &run});
@@ -149,7 +132,7 @@ TEST_F(HtmlPageTest, CalendarTableListsEachDaysTasksByTimeOfDay) {
 }
 
 TEST_F(HtmlPageTest, MultiDayRangeIncludesBothEndDays) {
-    const COrgItem trip = Task(QStringLiteral("Trip"), At(2024, 3, 4, 22), At(2024, 3, 6, 8));
+    const COrgItem trip = COrgTestItem(OrgItemTask, "Trip").From(At(2024, 3, 4, 22)).To(At(2024, 3, 6, 8));
     struct SCase {
         int day;
         bool shown;

@@ -4,6 +4,7 @@
 #include "platform/fake_main_window.h"
 #include "store/document.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QFileInfo>
@@ -12,20 +13,6 @@
 
 namespace {
 const double kDay = 45000.0; // some day in 2023
-
-COrgItem MakeItem(const QString& title, const QStringList& folders, double modified,
-                  const QString& guid = {}) {
-    COrgItem item;
-    if (guid.isEmpty())
-        item.CreateGuid();
-    else
-        item.SetGuid(guid);
-    item.SetType(OrgItemNote);
-    item.SetTitle(title);
-    item.SetFolders(folders);
-    item.SetModified(COrgDateTime(modified));
-    return item;
-}
 
 const COrgItem* ByTitle(COrgDocument& doc, const QString& title) {
     for (int i = 0; i < doc.GetItemCount(); ++i)
@@ -57,17 +44,19 @@ protected:
         const QString a = "{AAAAAAAA-0000-0000-0000-000000000001}";
         const QString b = "{BBBBBBBB-0000-0000-0000-000000000002}";
         const QString c = "{CCCCCCCC-0000-0000-0000-000000000003}";
-        m_dest.AddItem(MakeItem("A", {"\\Home"}, kDay, a));
-        m_dest.AddItem(MakeItem("B", {"\\Home"}, kDay, b));
-        m_dest.AddItem(MakeItem("C", {"\\Home"}, kDay + 1, c));
+        m_dest.AddItem(COrgTestItem(OrgItemNote, "A").Guid(a).In({"\\Home"}).Modified(COrgDateTime(kDay)));
+        m_dest.AddItem(COrgTestItem(OrgItemNote, "B").Guid(b).In({"\\Home"}).Modified(COrgDateTime(kDay)));
+        m_dest.AddItem(
+            COrgTestItem(OrgItemNote, "C").Guid(c).In({"\\Home"}).Modified(COrgDateTime(kDay + 1)));
         // GUIDs in another letter case still match.
-        m_source.AddItem(MakeItem("A", {"\\Src"}, kDay, a.toLower()));
-        m_source.AddItem(MakeItem("B2", {"\\Src"}, kDay + 0.5, b));
-        m_source.AddItem(MakeItem("C0", {"\\Src"}, kDay, c));
-        m_source.AddItem(MakeItem("D", {"\\Work\\Alpha"}, kDay));
-        COrgItem e = MakeItem("E", {"\\Src"}, kDay);
-        e.SetGuid(QString());
-        m_source.AddItem(e);
+        m_source.AddItem(
+            COrgTestItem(OrgItemNote, "A").Guid(a.toLower()).In({"\\Src"}).Modified(COrgDateTime(kDay)));
+        m_source.AddItem(
+            COrgTestItem(OrgItemNote, "B2").Guid(b).In({"\\Src"}).Modified(COrgDateTime(kDay + 0.5)));
+        m_source.AddItem(COrgTestItem(OrgItemNote, "C0").Guid(c).In({"\\Src"}).Modified(COrgDateTime(kDay)));
+        m_source.AddItem(COrgTestItem(OrgItemNote, "D").In({"\\Work\\Alpha"}).Modified(COrgDateTime(kDay)));
+        m_source.AddItem(
+            COrgTestItem(OrgItemNote, "E").Guid(QString()).In({"\\Src"}).Modified(COrgDateTime(kDay)));
     }
 
     QTemporaryDir m_dir;

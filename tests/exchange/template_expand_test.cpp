@@ -1,18 +1,16 @@
 #include "exchange/template_expand.h"
 #include "exchange/template_file.h"
 #include "store/item.h"
+#include "support/item_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-COrgItem Contact() {
-    COrgItem item;
-    item.SetType(OrgItemContact);
-    item.SetTitle(QStringLiteral("Ada Quill"));
-    item.Vars().SetString(QStringLiteral("Company"), QStringLiteral("Quill & Sons"));
-    item.Vars().SetBool(QStringLiteral("vip"), true);
-    item.Vars().SetInt64(QStringLiteral("visits"), 3);
-    return item;
+COrgTestItem Contact() {
+    return COrgTestItem(OrgItemContact, "Ada Quill")
+        .Var("Company", "Quill & Sons")
+        .Var("vip", true)
+        .Var("visits", 3);
 }
 
 COrgExportTemplate ListTemplate() {
@@ -57,26 +55,20 @@ TEST(TemplateExpand, PlaceholdersTable) {
 }
 
 TEST(TemplateExpand, ValuesCannotInjectMarkup) {
-    COrgItem item;
-    item.SetTitle(QStringLiteral("<script>alert(\"x\")</script>"));
+    const COrgItem item = COrgTestItem(OrgItemUndefined, "<script>alert(\"x\")</script>");
     EXPECT_EQ(OrgExpandTemplateText(QStringLiteral("<a title=\"%org_title%\">"), item),
               QStringLiteral("<a title=\"&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;\">"));
 }
 
 TEST(TemplateGenerate, VariableLinesFollowTheFixedPairsThenTheItemsOwnVariables) {
-    COrgItem item = Contact();
-    item.SetPriority(70);
-    item.SetCompletion(25);
-    item.SetBody("{\\rtf1 call back}");
+    const COrgItem item = Contact().Priority(70).Completion(25).Body("{\\rtf1 call back}");
     EXPECT_EQ(Generate(ListTemplate(), item),
               QStringLiteral("<ul><li>[Title=Ada Quill][Note=call back][Priority=70%][Completion=25%]"
                              "[Company=Quill &amp; Sons][vip=true][visits=3]</li></ul>"));
 }
 
 TEST(TemplateGenerate, LinesTheTemplateShowsOrThatAreEmptyAreSkipped) {
-    COrgItem item = Contact();
-    item.SetPriority(70);
-    item.Vars().SetString(QStringLiteral("empty"), QString());
+    const COrgItem item = Contact().Priority(70).Var("empty", QString());
     struct SCase {
         const char* itemStart;
         const char* itemEnd;
@@ -100,9 +92,8 @@ TEST(TemplateGenerate, LinesTheTemplateShowsOrThatAreEmptyAreSkipped) {
 }
 
 TEST(TemplateGenerate, NoVariableLinesWithoutAPatternAndEveryItemInOrder) {
-    COrgItem first = Contact();
-    COrgItem second;
-    second.SetTitle(QStringLiteral("Bo"));
+    const COrgItem first = Contact();
+    const COrgItem second = COrgTestItem(OrgItemUndefined, "Bo");
     COrgExportTemplate tmpl = ListTemplate();
     tmpl.itemStart = QStringLiteral("<li>%org_title%");
     tmpl.itemVariables.clear();
@@ -112,8 +103,7 @@ TEST(TemplateGenerate, NoVariableLinesWithoutAPatternAndEveryItemInOrder) {
 }
 
 TEST(TemplateGenerate, TokenTextsInsideNamesOrValuesAreNotReplacedAgain) {
-    COrgItem item;
-    item.Vars().SetString(QStringLiteral("%var%"), QStringLiteral("%var_name%"));
+    const COrgItem item = COrgTestItem(OrgItemUndefined).Var("%var%", "%var_name%");
     COrgExportTemplate tmpl;
     tmpl.itemStart = QStringLiteral("%org_title%%org_contents_plain_text%%org_priority%%org_completion%");
     tmpl.itemVariables = QStringLiteral("%var_name%:%var%;");

@@ -1,33 +1,13 @@
 #pragma once
-// Small databases for the finding tests: items made in one line each.
+// Small databases for the finding tests: items made in one line each, their folders made too.
 
 #include "store/document.h"
+#include "store/folder_tree.h"
+#include "support/item_builder.h"
 
-#include <QStringList>
-#include <utility>
-#include <vector>
-
-struct SFindingItem {
-    QString title;
-    int type = OrgItemNote;
-    QStringList folders = {QStringLiteral("\\")};
-    QStringList keywords = {};
-    QByteArray body = {};                               // RTF
-    std::vector<std::pair<QString, COrgVar>> vars = {}; // the item's own variables
-};
-
-inline QString OrgTestAddItem(COrgDocument& doc, const SFindingItem& wanted) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(wanted.type);
-    item.SetTitle(wanted.title);
-    item.SetFolders(wanted.folders);
-    item.SetKeywords(wanted.keywords);
-    if (!wanted.body.isEmpty())
-        item.SetBody(wanted.body);
-    for (const auto& [name, value] : wanted.vars)
-        item.Vars().Set(name, value);
-    for (const QString& folder : wanted.folders)
+// Adds a copy of item, first making its folders in the tree, where scoped searches look for them.
+inline QString OrgTestAddItem(COrgDocument& doc, const COrgItem& item) {
+    for (const QString& folder : item.GetFolders())
         doc.Tree().FindOrCreatePath(folder);
     return doc.AddItem(item).GetGuid();
 }

@@ -7,7 +7,7 @@ namespace {
 
 class LiveFilterTest : public ::testing::Test {
 protected:
-    QString Add(const SFindingItem& wanted) { return OrgTestAddItem(m_doc, wanted); }
+    QString Add(const COrgItem& item) { return OrgTestAddItem(m_doc, item); }
     const COrgItem& Item(const QString& guid) { return *m_doc.FindItemByGuid(guid); }
 
     // Selects the list entries of these keywords (each must be listed).
@@ -44,7 +44,7 @@ TEST_F(LiveFilterTest, TextFilterIsALowerCasedSubstringOfTheTitle) {
         {"", "anything", true},                                    // an empty edit filters nothing
     };
     for (const Case& c : cases) {
-        const QString guid = Add({QString::fromUtf8(c.title)});
+        const QString guid = Add(COrgTestItem(OrgItemNote, QString::fromUtf8(c.title)));
         COrgLiveFilter filter(false, &m_doc);
         filter.SetTextFilterActive(true);
         filter.SetText(QString::fromUtf8(c.text));
@@ -57,7 +57,7 @@ TEST_F(LiveFilterTest, TextFilterIsALowerCasedSubstringOfTheTitle) {
 
 TEST_F(LiveFilterTest, KeywordMatchingInBothModes) {
     // Every keyword appears on some item so that it can be selected.
-    Add({"all", OrgItemNote, {"\\"}, {"a", "b", "c", "Work", "work"}});
+    Add(COrgTestItem(OrgItemNote, "all").Keywords({"a", "b", "c", "Work", "work"}));
     struct Case {
         int mode;
         QStringList selected;
@@ -91,11 +91,11 @@ TEST_F(LiveFilterTest, KeywordMatchingInBothModes) {
 }
 
 TEST_F(LiveFilterTest, KeywordTableCountsItemsInScopeAndKeepsLetterCaseApart) {
-    Add({"1", OrgItemNote, {"\\Work"}, {"Work", "x"}});
-    Add({"2", OrgItemNote, {"\\Work\\Sub"}, {"Work"}});
-    Add({"3", OrgItemNote, {"\\Work"}, {"work", "work"}}); // named twice, one item
-    Add({"4", OrgItemToDo, {"\\Work"}, {"todo-only"}});    // another type
-    Add({"5", OrgItemNote, {"\\WorkX"}, {"beside"}});      // not below \Work
+    Add(COrgTestItem(OrgItemNote, "1").In({"\\Work"}).Keywords({"Work", "x"}));
+    Add(COrgTestItem(OrgItemNote, "2").In({"\\Work\\Sub"}).Keywords({"Work"}));
+    Add(COrgTestItem(OrgItemNote, "3").In({"\\Work"}).Keywords({"work", "work"})); // named twice, one item
+    Add(COrgTestItem(OrgItemToDo, "4").In({"\\Work"}).Keywords({"todo-only"}));    // another type
+    Add(COrgTestItem(OrgItemNote, "5").In({"\\WorkX"}).Keywords({"beside"}));      // not below \Work
     COrgLiveFilter filter(false, &m_doc);
     filter.SetKeywordFilterActive(true);
     filter.SetScope("\\Work", OrgItemNote, true);
@@ -117,7 +117,7 @@ TEST_F(LiveFilterTest, KeywordTableCountsItemsInScopeAndKeepsLetterCaseApart) {
 }
 
 TEST_F(LiveFilterTest, AlphabeticalOrderIgnoresLetterCase) {
-    Add({"1", OrgItemNote, {"\\"}, {"cherry", "Banana", "apple", "Date", "banana2"}});
+    Add(COrgTestItem(OrgItemNote, "1").Keywords({"cherry", "Banana", "apple", "Date", "banana2"}));
     COrgLiveFilter filter(false, &m_doc);
     filter.SetKeywordFilterActive(true);
     EXPECT_EQ(filter.MenuTexts(), (QStringList{"select all", "unselect all", "", "sort alphabetically"}));
@@ -129,9 +129,9 @@ TEST_F(LiveFilterTest, AlphabeticalOrderIgnoresLetterCase) {
 }
 
 TEST_F(LiveFilterTest, SelectionSurvivesARebuildOnlyForTheSameType) {
-    Add({"n1", OrgItemNote, {"\\A"}, {"k1", "k2"}});
-    Add({"n2", OrgItemNote, {"\\B"}, {"k1"}});
-    Add({"t1", OrgItemTask, {"\\A"}, {"k1"}});
+    Add(COrgTestItem(OrgItemNote, "n1").In({"\\A"}).Keywords({"k1", "k2"}));
+    Add(COrgTestItem(OrgItemNote, "n2").In({"\\B"}).Keywords({"k1"}));
+    Add(COrgTestItem(OrgItemTask, "t1").In({"\\A"}).Keywords({"k1"}));
     COrgLiveFilter filter(false, &m_doc);
     filter.SetKeywordFilterActive(true);
     filter.SetScope("\\A", OrgItemNote, true);
@@ -149,14 +149,15 @@ TEST_F(LiveFilterTest, SelectionSurvivesARebuildOnlyForTheSameType) {
     EXPECT_TRUE(filter.SelectedKeywords().isEmpty());
 
     // A folder without keyworded items empties the list, and then no item passes.
-    Add({"plain", OrgItemTask, {"\\C"}});
+    Add(COrgTestItem(OrgItemTask, "plain").In({"\\C"}));
     filter.SetScope("\\C", OrgItemTask, true);
     EXPECT_TRUE(filter.ListEntries().isEmpty());
-    EXPECT_FALSE(filter.ItemPasses(*m_doc.FindItemByGuid(Add({"p", OrgItemTask, {"\\C"}})), true));
+    EXPECT_FALSE(
+        filter.ItemPasses(*m_doc.FindItemByGuid(Add(COrgTestItem(OrgItemTask, "p").In({"\\C"}))), true));
 }
 
 TEST_F(LiveFilterTest, ListStaysEmptyWhileTheKeywordFilterIsOff) {
-    Add({"n", OrgItemNote, {"\\"}, {"k"}});
+    Add(COrgTestItem(OrgItemNote, "n").Keywords({"k"}));
     COrgLiveFilter filter(false, &m_doc);
     filter.SetScope("\\", 0, true);
     EXPECT_TRUE(filter.ListEntries().isEmpty());
@@ -171,9 +172,9 @@ TEST_F(LiveFilterTest, ListStaysEmptyWhileTheKeywordFilterIsOff) {
 }
 
 TEST_F(LiveFilterTest, ScopeIsCheckedOnlyWhenAsked) {
-    const QString task = Add({"t", OrgItemTask, {"\\A\\Deep"}});
-    const QString note = Add({"n", OrgItemNote, {"\\A"}});
-    const QString beside = Add({"b", OrgItemTask, {"\\AB"}});
+    const QString task = Add(COrgTestItem(OrgItemTask, "t").In({"\\A\\Deep"}));
+    const QString note = Add(COrgTestItem(OrgItemNote, "n").In({"\\A"}));
+    const QString beside = Add(COrgTestItem(OrgItemTask, "b").In({"\\AB"}));
     COrgLiveFilter filter(false, &m_doc);
     filter.SetScope("\\a", OrgItemTask, true); // folder titles are case-blind
     EXPECT_TRUE(filter.ItemPasses(task, true));
@@ -186,7 +187,7 @@ TEST_F(LiveFilterTest, ScopeIsCheckedOnlyWhenAsked) {
 }
 
 TEST_F(LiveFilterTest, ChangesReachTheOwnerOnceOnTheNextTick) {
-    Add({"n", OrgItemNote, {"\\"}, {"k"}});
+    Add(COrgTestItem(OrgItemNote, "n").Keywords({"k"}));
     COrgLiveFilter filter(false, &m_doc);
     filter.SetScope("\\", 0, true);
 
@@ -244,7 +245,7 @@ TEST_F(LiveFilterTest, StatusBlinksEveryThirdTickWhileActive) {
 TEST_F(LiveFilterTest, ResizeRebuildsTheListOnTheNextTick) {
     COrgLiveFilter filter(false, &m_doc);
     filter.SetKeywordFilterActive(true);
-    Add({"late", OrgItemNote, {"\\"}, {"new"}});
+    Add(COrgTestItem(OrgItemNote, "late").Keywords({"new"}));
     EXPECT_TRUE(filter.ListEntries().isEmpty());
     filter.Resized();
     EXPECT_TRUE(filter.NeedsRebuild());
@@ -254,7 +255,7 @@ TEST_F(LiveFilterTest, ResizeRebuildsTheListOnTheNextTick) {
 }
 
 TEST_F(LiveFilterTest, KeywordsOnlyPanelNeverFiltersText) {
-    const QString guid = Add({"Grab cake"});
+    const QString guid = Add(COrgTestItem(OrgItemNote, "Grab cake"));
     COrgLiveFilter filter(true, &m_doc);
     filter.SetTextFilterActive(true);
     filter.SetText("zzz");

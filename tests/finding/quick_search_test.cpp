@@ -10,7 +10,7 @@ class QuickSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { OrgSetMainWindow(&m_window); }
     void TearDown() override { OrgSetMainWindow(nullptr); }
-    QString Add(const SFindingItem& wanted) { return OrgTestAddItem(m_doc, wanted); }
+    QString Add(const COrgItem& item) { return OrgTestAddItem(m_doc, item); }
     QStringList Entries(const QString& typed) {
         m_search.Search(typed, &m_doc);
         return m_search.EntryTexts();
@@ -22,94 +22,81 @@ protected:
 };
 
 TEST_F(QuickSearchTest, ScoresTheFirstPartThatMatches) {
-    COrgVar flag;
-    flag.SetBool(true);
     struct Case {
         const char* what;
-        SFindingItem item;
+        COrgTestItem item;
         const char* query;
         SOrgQuickScoring scoring;
         double score;
     };
     const Case cases[] = {
-        {"whole text in the title", {"Grab the Red Apple"}, "red apple", {}, 1.0},
-        {"every word in the title", {"Apple, red and ripe"}, "red apple", {}, 0.5},
-        {"one word missing", {"Apple pie"}, "red apple", {}, 0.0},
-        {"blanks split the words", {"Apple red"}, "  red   apple ", {}, 0.5},
+        {"whole text in the title", COrgTestItem(OrgItemNote, "Grab the Red Apple"), "red apple", {}, 1.0},
+        {"every word in the title", COrgTestItem(OrgItemNote, "Apple, red and ripe"), "red apple", {}, 0.5},
+        {"one word missing", COrgTestItem(OrgItemNote, "Apple pie"), "red apple", {}, 0.0},
+        {"blanks split the words", COrgTestItem(OrgItemNote, "Apple red"), "  red   apple ", {}, 0.5},
         {"the title wins over the keywords",
-         {"red apple", OrgItemNote, {"\\"}, {"red", "apple"}},
+         COrgTestItem(OrgItemNote, "red apple").Keywords({"red", "apple"}),
          "red apple",
          {},
          1.0},
-        {"every word a keyword", {"x", OrgItemNote, {"\\"}, {"Red", "apple"}}, "red apple", {}, 1.0},
-        {"half the words a keyword", {"x", OrgItemNote, {"\\"}, {"red"}}, "red apple", {}, 0.5},
+        {"every word a keyword",
+         COrgTestItem(OrgItemNote, "x").Keywords({"Red", "apple"}),
+         "red apple",
+         {},
+         1.0},
+        {"half the words a keyword", COrgTestItem(OrgItemNote, "x").Keywords({"red"}), "red apple", {}, 0.5},
         {"contained keywords count only when partial",
-         {"x", OrgItemNote, {"\\"}, {"homework"}},
+         COrgTestItem(OrgItemNote, "x").Keywords({"homework"}),
          "work",
          {},
          0.0},
-        {"a contained keyword, partial", {"x", OrgItemNote, {"\\"}, {"homework"}}, "work", {true}, 0.5},
+        {"a contained keyword, partial",
+         COrgTestItem(OrgItemNote, "x").Keywords({"homework"}),
+         "work",
+         {true},
+         0.5},
         {"partial adds up, at most 1",
-         {"x", OrgItemNote, {"\\"}, {"homework", "networks", "work"}},
+         COrgTestItem(OrgItemNote, "x").Keywords({"homework", "networks", "work"}),
          "work",
          {true},
          1.0},
         {"a variable holds the whole text",
-         {"x", OrgItemContact, {"\\"}, {}, {}, {{"City", COrgVar(QStringLiteral("New York"))}}},
+         COrgTestItem(OrgItemContact, "x").Var("City", "New York"),
          "new york",
          {},
          0.2},
-        {"a variable by its display text",
-         {"x", OrgItemNote, {"\\"}, {}, {}, {{"Flag", flag}}},
-         "true",
-         {},
-         0.2},
+        {"a variable by its display text", COrgTestItem(OrgItemNote, "x").Var("Flag", true), "true", {}, 0.2},
         {"the note like the title",
-         {"x", OrgItemNote, {"\\"}, {}, OrgTestRtf("buy red apples")},
+         COrgTestItem(OrgItemNote, "x").Body(OrgTestRtf("buy red apples")),
          "red apple",
          {},
          1.0},
         {"the note, words only",
-         {"x", OrgItemNote, {"\\"}, {}, OrgTestRtf("apples, red")},
+         COrgTestItem(OrgItemNote, "x").Body(OrgTestRtf("apples, red")),
          "red apple",
          {},
          0.5},
         {"the note after the budget",
-         {"x", OrgItemNote, {"\\"}, {}, OrgTestRtf("red apple")},
+         COrgTestItem(OrgItemNote, "x").Body(OrgTestRtf("red apple")),
          "red apple",
          {false, false, false},
          0.0},
         {"words spread over variables, one-type pass",
-         {"x",
-          OrgItemContact,
-          {"\\"},
-          {},
-          {},
-          {{"City", COrgVar(QStringLiteral("York"))}, {"Nick", COrgVar(QStringLiteral("new"))}}},
+         COrgTestItem(OrgItemContact, "x").Var("City", "York").Var("Nick", "new"),
          "new york",
          {false, true, true},
          0.01},
         {"words spread over variables, every type",
-         {"x",
-          OrgItemContact,
-          {"\\"},
-          {},
-          {},
-          {{"City", COrgVar(QStringLiteral("York"))}, {"Nick", COrgVar(QStringLiteral("new"))}}},
+         COrgTestItem(OrgItemContact, "x").Var("City", "York").Var("Nick", "new"),
          "new york",
          {},
          0.0},
         {"the weak variable score never hides the note",
-         {"x",
-          OrgItemNote,
-          {"\\"},
-          {},
-          OrgTestRtf("new york"),
-          {{"City", COrgVar(QStringLiteral("York new"))}}},
+         COrgTestItem(OrgItemNote, "x").Body(OrgTestRtf("new york")).Var("City", "York new"),
          "new york",
          {false, true, true},
          1.0},
-        {"nothing typed", {"anything"}, "   ", {}, 0.0},
+        {"nothing typed", COrgTestItem(OrgItemNote, "anything"), "   ", {}, 0.0},
     };
     for (const Case& c : cases) {
         const QString guid = Add(c.item);
@@ -120,12 +107,12 @@ TEST_F(QuickSearchTest, ScoresTheFirstPartThatMatches) {
 }
 
 TEST_F(QuickSearchTest, InScopeFirstThenTheRestAfterTheSeparator) {
-    Add({"Budget plan", OrgItemToDo, {"\\Work"}});
-    Add({"Budget meeting notes", OrgItemNote, {"\\Work"}}); // another type
-    Add({"Budget", OrgItemToDo, {"\\Home"}});               // another folder
-    Add({"Old budget", OrgItemToDo, {"\\Work\\Archive"}});  // below: in scope
-    Add({"Nothing here", OrgItemToDo, {"\\Work"}});
-    Add({"x", OrgItemContact, {"\\"}, {"budget"}});
+    Add(COrgTestItem(OrgItemToDo, "Budget plan").In({"\\Work"}));
+    Add(COrgTestItem(OrgItemNote, "Budget meeting notes").In({"\\Work"})); // another type
+    Add(COrgTestItem(OrgItemToDo, "Budget").In({"\\Home"}));               // another folder
+    Add(COrgTestItem(OrgItemToDo, "Old budget").In({"\\Work\\Archive"}));  // below: in scope
+    Add(COrgTestItem(OrgItemToDo, "Nothing here").In({"\\Work"}));
+    Add(COrgTestItem(OrgItemContact, "x").Keywords({"budget"}));
     m_search.SetScope("\\Work", OrgItemToDo);
     EXPECT_EQ(Entries("budget"), (QStringList{"Budget plan", "Old budget",
                                               " -- Out of current scope :", "Budget meeting notes  [Note]",
@@ -153,10 +140,10 @@ TEST_F(QuickSearchTest, InScopeFirstThenTheRestAfterTheSeparator) {
 }
 
 TEST_F(QuickSearchTest, RanksByScoreWithinEachPart) {
-    Add({"x", OrgItemNote, {"\\"}, {}, {}, {{"v", COrgVar(QStringLiteral("red apple"))}}}); // 0.2
-    Add({"Apple red"});                                                                     // 0.5
-    Add({"A red apple"});                                                                   // 1.0
-    Add({"Red apple too"});                                                                 // 1.0
+    Add(COrgTestItem(OrgItemNote, "x").Var("v", "red apple")); // 0.2
+    Add(COrgTestItem(OrgItemNote, "Apple red"));               // 0.5
+    Add(COrgTestItem(OrgItemNote, "A red apple"));             // 1.0
+    Add(COrgTestItem(OrgItemNote, "Red apple too"));           // 1.0
     m_search.SetScope("\\", 0);
     EXPECT_EQ(Entries("red apple"), (QStringList{"A red apple", "Red apple too", "Apple red", "x"}));
     EXPECT_EQ(m_search.Results()[0].score, 1.0);
@@ -164,9 +151,9 @@ TEST_F(QuickSearchTest, RanksByScoreWithinEachPart) {
 
 TEST_F(QuickSearchTest, PassesStopAtTheirCaps) {
     for (int i = 0; i < 35; ++i)
-        Add({QStringLiteral("match %1").arg(i), OrgItemNote, {"\\In"}});
+        Add(COrgTestItem(OrgItemNote, QStringLiteral("match %1").arg(i)).In({"\\In"}));
     for (int i = 0; i < 35; ++i)
-        Add({QStringLiteral("match out %1").arg(i), OrgItemNote, {"\\Out"}});
+        Add(COrgTestItem(OrgItemNote, QStringLiteral("match out %1").arg(i)).In({"\\Out"}));
     m_search.SetScope("\\In", OrgItemNote);
     m_search.Search("match", &m_doc);
     EXPECT_EQ(m_search.Results().size(), 30u); // ten or more in scope: no second pass
@@ -180,19 +167,19 @@ TEST_F(QuickSearchTest, PassesStopAtTheirCaps) {
 }
 
 TEST_F(QuickSearchTest, PartialWordsOnlyWhenFewResults) {
-    Add({"n1", OrgItemNote, {"\\"}, {"homework"}});
-    Add({"n2", OrgItemNote, {"\\"}, {"networking"}});
+    Add(COrgTestItem(OrgItemNote, "n1").Keywords({"homework"}));
+    Add(COrgTestItem(OrgItemNote, "n2").Keywords({"networking"}));
     m_search.SetScope("\\", OrgItemNote);
     EXPECT_EQ(Entries("work"), (QStringList{" -- Out of current scope :", "n1  [Note]", "n2  [Note]"}));
 
     // Three exact results are enough: the partial pass does not run.
     for (int i = 0; i < 3; ++i)
-        Add({QStringLiteral("work %1").arg(i)});
+        Add(COrgTestItem(OrgItemNote, QStringLiteral("work %1").arg(i)));
     EXPECT_EQ(Entries("work"), (QStringList{"work 0", "work 1", "work 2"}));
 }
 
 TEST_F(QuickSearchTest, NotesAreReadWithinTheBudget) {
-    Add({"Shopping", OrgItemNote, {"\\"}, {}, OrgTestRtf("remember the quinces")});
+    Add(COrgTestItem(OrgItemNote, "Shopping").Body(OrgTestRtf("remember the quinces")));
     m_search.SetScope("\\", OrgItemNote);
     EXPECT_EQ(Entries("quince"), QStringList{"Shopping"});
     m_search.SetNoteBudgetMs(0);
@@ -201,7 +188,7 @@ TEST_F(QuickSearchTest, NotesAreReadWithinTheBudget) {
 
 TEST_F(QuickSearchTest, LongTitlesAreCut) {
     const QString title = QString(60, QLatin1Char('a')) + QStringLiteral(" key");
-    Add({title, OrgItemTask, {"\\"}});
+    Add(COrgTestItem(OrgItemTask, title));
     m_search.SetScope("\\", OrgItemTask);
     EXPECT_EQ(Entries("key"), QStringList{QString(50, QLatin1Char('a')) + "..."});
     m_search.SetScope("\\", OrgItemNote);

@@ -11,7 +11,7 @@ namespace {
 
 class SearchToolTest : public ::testing::Test {
 protected:
-    QString Add(const SFindingItem& wanted) { return OrgTestAddItem(m_doc, wanted); }
+    QString Add(const COrgItem& item) { return OrgTestAddItem(m_doc, item); }
     QStringList Found(COrgSearchTool& tool) {
         tool.Find();
         QStringList titles;
@@ -24,11 +24,11 @@ protected:
 };
 
 TEST_F(SearchToolTest, WithoutCriteriaListsTheCheckedTypesInTheFolderAndBelow) {
-    Add({"note in A", OrgItemNote, {"\\A"}});
-    Add({"task deep in A", OrgItemTask, {"\\A\\B\\C"}});
-    Add({"note in AB", OrgItemNote, {"\\AB"}});
-    Add({"contact in root", OrgItemContact, {"\\"}});
-    Add({"second folder in A", OrgItemToDo, {"\\X", "\\a\\Y"}});
+    Add(COrgTestItem(OrgItemNote, "note in A").In({"\\A"}));
+    Add(COrgTestItem(OrgItemTask, "task deep in A").In({"\\A\\B\\C"}));
+    Add(COrgTestItem(OrgItemNote, "note in AB").In({"\\AB"}));
+    Add(COrgTestItem(OrgItemContact, "contact in root"));
+    Add(COrgTestItem(OrgItemToDo, "second folder in A").In({"\\X", "\\a\\Y"}));
     COrgSearchTool tool(&m_doc);
     tool.Open("\\A", 0);
     EXPECT_EQ(Found(tool), (QStringList{"note in A", "task deep in A", "second folder in A"}));
@@ -51,11 +51,11 @@ TEST_F(SearchToolTest, WithoutCriteriaListsTheCheckedTypesInTheFolderAndBelow) {
 }
 
 TEST_F(SearchToolTest, AndOrCombineTheCriteria) {
-    Add({"alpha red", OrgItemNote, {"\\"}, {"red"}});
-    Add({"alpha plain", OrgItemNote, {"\\"}, {"blue"}});
-    Add({"beta red", OrgItemNote, {"\\"}, {"dark red"}});
-    Add({"beta plain", OrgItemNote, {"\\"}});
-    Add({"gamma", OrgItemNote, {"\\"}, {"one", "two"}});
+    Add(COrgTestItem(OrgItemNote, "alpha red").Keywords({"red"}));
+    Add(COrgTestItem(OrgItemNote, "alpha plain").Keywords({"blue"}));
+    Add(COrgTestItem(OrgItemNote, "beta red").Keywords({"dark red"}));
+    Add(COrgTestItem(OrgItemNote, "beta plain"));
+    Add(COrgTestItem(OrgItemNote, "gamma").Keywords({"one", "two"}));
     struct Case {
         int mode;
         std::vector<SOrgSearchCriterion> criteria; // placed from criterion 1 on
@@ -90,20 +90,12 @@ TEST_F(SearchToolTest, AndOrCombineTheCriteria) {
 }
 
 TEST_F(SearchToolTest, FieldsReadTheirOwnValues) {
-    const QString contact = Add({"Jane",
-                                 OrgItemContact,
-                                 {"\\"},
-                                 {},
-                                 {},
-                                 {{"[Business] City", COrgVar(QStringLiteral("Ljubljana"))}}});
-    COrgVar done;
-    done.SetBool(true);
-    const QString note = Add({"Plain title",
-                              OrgItemNote,
-                              {"\\"},
-                              {"kw"},
-                              OrgTestRtf("Body with Secret word"),
-                              {{"Shoe size", COrgVar(qint64(42))}, {"Done", done}}});
+    const QString contact = Add(COrgTestItem(OrgItemContact, "Jane").Var("[Business] City", "Ljubljana"));
+    const QString note = Add(COrgTestItem(OrgItemNote, "Plain title")
+                                 .Keywords({"kw"})
+                                 .Body(OrgTestRtf("Body with Secret word"))
+                                 .Var("Shoe size", 42)
+                                 .Var("Done", true));
     const COrgItem& c = *m_doc.FindItemByGuid(contact);
     const COrgItem& n = *m_doc.FindItemByGuid(note);
     struct Case {
@@ -133,9 +125,9 @@ TEST_F(SearchToolTest, FieldsReadTheirOwnValues) {
 }
 
 TEST_F(SearchToolTest, KeywordPanelNarrowsTheSearch) {
-    Add({"one", OrgItemNote, {"\\A"}, {"red"}});
-    Add({"two", OrgItemTask, {"\\A"}, {"blue"}});
-    Add({"elsewhere", OrgItemNote, {"\\B"}, {"green"}});
+    Add(COrgTestItem(OrgItemNote, "one").In({"\\A"}).Keywords({"red"}));
+    Add(COrgTestItem(OrgItemTask, "two").In({"\\A"}).Keywords({"blue"}));
+    Add(COrgTestItem(OrgItemNote, "elsewhere").In({"\\B"}).Keywords({"green"}));
     COrgSearchTool tool(&m_doc);
     tool.Open("\\A", OrgItemNote);
     COrgLiveFilter& panel = tool.KeywordPanel();

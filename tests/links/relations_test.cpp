@@ -6,6 +6,7 @@
 #include "platform/fake_main_window.h"
 #include "store/document.h"
 #include "store/item_links.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -35,14 +36,9 @@ protected:
 
     QString Add(const QString& title, const QStringList& keywords = {},
                 const COrgRelationList& relations = {}) {
-        COrgItem item;
-        item.CreateGuid();
-        item.SetType(OrgItemNote);
-        item.SetTitle(title);
-        item.SetKeywords(keywords);
-        item.SetFolders({"\\Work"});
-        item.SetRelations(relations);
-        return m_doc.AddItem(item).GetGuid();
+        return m_doc
+            .AddItem(COrgTestItem(OrgItemNote, title).Keywords(keywords).In({"\\Work"}).Relations(relations))
+            .GetGuid();
     }
     COrgItem& Item(const QString& guid) { return *m_doc.FindItemByGuid(guid); }
     QString MakeFile(const QString& name, const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 #include "links/similarity.h"
 #include "links/stop_words.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -9,14 +10,9 @@
 namespace {
 const double kDay = 45000.0;
 
-COrgItem MakeItem(const QString& title, const QStringList& keywords, int type = OrgItemNote) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetKeywords(keywords);
-    item.SetModified(COrgDateTime(kDay));
-    return item;
+// Filed nowhere and changed on the same day, so no folder or recency bonus comes unasked.
+COrgTestItem MakeItem(const QString& title, const QStringList& keywords, int type = OrgItemNote) {
+    return COrgTestItem(type, title).Unfiled().Keywords(keywords).Modified(COrgDateTime(kDay));
 }
 } // namespace
 
@@ -58,11 +54,7 @@ TEST(SimilarityTest, BaseOfKeywordsAndTitles) {
 }
 
 TEST(SimilarityTest, Bonus) {
-    auto at = [](double modified) {
-        COrgItem item = MakeItem("t", {});
-        item.SetModified(COrgDateTime(modified));
-        return item;
-    };
+    auto at = [](double modified) { return MakeItem("t", {}).Modified(COrgDateTime(modified)); };
     const COrgItem x = at(kDay);
     const double hour = 1.0 / 24;
     const double second = hour / 3600;
@@ -86,11 +78,10 @@ TEST(SimilarityTest, Bonus) {
         EXPECT_NEAR(OrgSimilarityBonus(x, at(c.modified)), c.expected, 1e-9);
     }
 
-    COrgItem task = MakeItem("t", {}, OrgItemTask);
-    task.SetFolders({"\\Work", "\\Home"});
-    task.SetPriority(70);
-    task.SetTaskStart(COrgDateTime::FromFields(2024, 5, 1, 9, 0));
-    task.SetModified(COrgDateTime(kDay));
+    const COrgItem task = MakeItem("t", {}, OrgItemTask)
+                              .In({"\\Work", "\\Home"})
+                              .Priority(70)
+                              .From(COrgDateTime::FromFields(2024, 5, 1, 9, 0));
     COrgItem other = task;
     other.SetFolders({"\\Home", "\\work"}); // filed in the task's first folder, any letter case
     other.SetModified(COrgDateTime(kDay + 400));
@@ -101,15 +92,14 @@ TEST(SimilarityTest, Bonus) {
     other.SetModified(COrgDateTime(kDay + 400));
     EXPECT_NEAR(OrgSimilarityBonus(task, other), 0.1, 1e-9);
     // A note shares no priority or start bonus; an undated start matches an undated start.
-    COrgItem a = MakeItem("t", {}, OrgItemTask), b = MakeItem("t", {}, OrgItemTask);
-    a.SetModified(COrgDateTime(kDay));
-    b.SetModified(COrgDateTime(kDay + 400));
+    const COrgItem a = MakeItem("t", {}, OrgItemTask);
+    const COrgItem b = MakeItem("t", {}, OrgItemTask).Modified(COrgDateTime(kDay + 400));
     EXPECT_NEAR(OrgSimilarityBonus(a, b), 0.16, 1e-9);
 }
 
 TEST(SimilarityTest, ScanListsOtherItemsHighestFirst) {
     COrgDocument doc;
-    COrgItem x = MakeItem("Quarterly review", {"budget", "finance"});
+    const COrgItem x = MakeItem("Quarterly review", {"budget", "finance"});
     doc.AddItem(x);
     doc.AddItem(MakeItem("weak", {"finances"}));                      // 0.5 * 1/2 ...
     doc.AddItem(MakeItem("strong", {"budget", "finance"}));           // 1.0

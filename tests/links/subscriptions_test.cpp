@@ -6,6 +6,7 @@
 #include "store/document.h"
 #include "store/table_codec.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,13 +53,10 @@ protected:
     void TearDown() override { OrgSetMainWindow(nullptr); }
 
     static void AddTo(COrgDocument& doc, const QString& title, const QString& guid = {}) {
-        COrgItem item;
-        if (guid.isEmpty())
-            item.CreateGuid();
-        else
-            item.SetGuid(guid);
-        item.SetTitle(title);
-        item.SetFolders({"\\Elsewhere"});
+        COrgTestItem item(OrgItemUndefined, title);
+        item.In({"\\Elsewhere"});
+        if (!guid.isEmpty())
+            item.Guid(guid);
         doc.AddItem(item);
     }
     QString MakeSource(const QString& name, const QStringList& titles, const QString& password = {}) {

@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-COrgItem Temporary(const QString& title, const COrgDateTime& end, int type = OrgItemTask,
-                   bool marked = true) {
-    COrgItem item = Task(title, At(2024, 6, 10, 8), end);
-    item.SetType(type);
-    item.SetFlag(kOrgFlagTemporaryTask, marked);
-    return item;
+// A task marked to be removed once it has ended (or not marked, or of another type).
+COrgTestItem Temporary(const QString& title, const COrgDateTime& end, int type = OrgItemTask,
+                       bool marked = true) {
+    return Task(title, At(2024, 6, 10, 8), end).Type(type).Flag(kOrgFlagTemporaryTask, marked);
 }
 
 QStringList Titles(const COrgDocument& doc, const QStringList& guids) {

@@ -6,6 +6,7 @@
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/item.h"
+#include "support/item_builder.h"
 
 #include <QDateTime>
 
@@ -18,15 +19,11 @@ inline QString Ymdhms(const COrgDateTime& date) {
 }
 
 // A task from start to end (an hour later when not given).
-inline COrgItem Task(const QString& title, const COrgDateTime& start,
-                     const COrgDateTime& end = COrgDateTime()) {
-    COrgItem task;
-    task.CreateGuid();
-    task.SetType(OrgItemTask);
-    task.SetTitle(title);
-    task.SetTaskStart(start);
-    task.SetTaskEnd(end == COrgDateTime() ? COrgDateTime(start.GetDouble() + 1.0 / 24) : end);
-    return task;
+inline COrgTestItem Task(const QString& title, const COrgDateTime& start,
+                         const COrgDateTime& end = COrgDateTime()) {
+    return COrgTestItem(OrgItemTask, title)
+        .From(start)
+        .To(end == COrgDateTime() ? COrgDateTime(start.GetDouble() + 1.0 / 24) : end);
 }
 
 inline void Repeat(COrgItem& task, const QString& type, qint64 count = 1) {

@@ -4,6 +4,7 @@
 #include "store/document.h"
 #include "store/document_loader.h"
 #include "store/file_crypt.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -22,15 +23,6 @@ QString Utf16Hex(const char* ascii) {
     return hex;
 }
 
-COrgItem MakeItem(int type, const QString& title, const QStringList& folders) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetFolders(folders);
-    return item;
-}
-
 // A small database with every kind of content.
 void Fill(COrgDocument& doc) {
     doc.m_documentNumber = 77;
@@ -40,19 +32,16 @@ void Fill(COrgDocument& doc) {
     doc.Vars().SetString(QStringLiteral("org_recent_folder"), QStringLiteral("\\Work"));
     doc.Tree().FindOrCreatePath(QStringLiteral("Work\\Projects"));
     doc.Tree().FindOrCreatePath(QStringLiteral("Home"));
-    COrgItem task = MakeItem(OrgItemTask, QStringLiteral("Meeting"), {QStringLiteral("\\Work")});
-    task.SetTaskStart(COrgDateTime::FromFields(2026, 12, 14, 9, 0));
-    task.SetTaskEnd(COrgDateTime::FromFields(2026, 12, 14, 10, 30));
-    task.Vars().SetString(QStringLiteral("task_repeating_s_type"), QStringLiteral("weekly"));
-    doc.AddItem(task);
-    COrgItem note = MakeItem(OrgItemNote, QString::fromUtf8("Zażółć"), {QStringLiteral("\\Home")});
-    note.SetBody("{\\rtf1\\ansi Body\\par}");
-    doc.AddItem(note);
-    COrgItem contact = MakeItem(OrgItemContact, QStringLiteral("Ann"),
-                                {QStringLiteral("\\Work\\Projects"), QStringLiteral("\\Home")});
-    contact.Vars().SetString(QStringLiteral("[Business] Phone"), QStringLiteral("+48 1"));
-    doc.AddItem(contact);
-    doc.AddItem(MakeItem(OrgItemToDo, QStringLiteral("Buy milk"), {QStringLiteral("\\")}));
+    doc.AddItem(COrgTestItem(OrgItemTask, "Meeting")
+                    .In({"\\Work"})
+                    .From(COrgDateTime::FromFields(2026, 12, 14, 9, 0))
+                    .To(COrgDateTime::FromFields(2026, 12, 14, 10, 30))
+                    .Var("task_repeating_s_type", "weekly"));
+    doc.AddItem(COrgTestItem(OrgItemNote, "Zażółć").In({"\\Home"}).Body("{\\rtf1\\ansi Body\\par}"));
+    doc.AddItem(COrgTestItem(OrgItemContact, "Ann")
+                    .In({"\\Work\\Projects", "\\Home"})
+                    .Var("[Business] Phone", "+48 1"));
+    doc.AddItem(COrgTestItem(OrgItemToDo, "Buy milk"));
 }
 
 void ExpectSameContent(COrgDocument& a, COrgDocument& b) {
@@ -199,13 +188,13 @@ TEST_F(DocumentTest, UpgradesByVersion) {
         folder->SetTitle(QStringLiteral("a/b"));
         folder->m_numberA = 6;
         folder->m_reservedNumber[1] = 4;
-        COrgItem todo = MakeItem(OrgItemToDo, QStringLiteral("t"), {QStringLiteral("\\")});
+        COrgItem todo = COrgTestItem(OrgItemToDo, "t");
         todo.UpgradeSetCompletion(40);
         todo.SetFlags(0x4); // old "high"
         todo.UpgradeSetPriority(10);
         todo.m_reservedNumber[0] = 8;
         doc.AddItem(todo);
-        COrgItem note = MakeItem(OrgItemNote, QStringLiteral("n"), {QStringLiteral("\\")});
+        COrgItem note = COrgTestItem(OrgItemNote, "n");
         note.SetFlags(0x1); // old "low"
         note.UpgradeSetPriority(10);
         doc.AddItem(note);
@@ -236,11 +225,11 @@ TEST_F(DocumentTest, UpgradesByVersion) {
 TEST_F(DocumentTest, ToDoKeepsWholeCompletionInTheOldestFiles) {
     COrgDocument doc;
     for (int completion : {0, 100, 50}) {
-        COrgItem todo = MakeItem(OrgItemToDo, QStringLiteral("t"), {QStringLiteral("\\")});
+        COrgItem todo = COrgTestItem(OrgItemToDo, "t");
         todo.UpgradeSetCompletion(static_cast<quint8>(completion));
         doc.AddItem(todo);
     }
-    COrgItem task = MakeItem(OrgItemTask, QStringLiteral("k"), {QStringLiteral("\\")});
+    COrgItem task = COrgTestItem(OrgItemTask, "k");
     task.UpgradeSetCompletion(100);
     doc.AddItem(task);
     OrgWriteFileBytes(Path("v0.organizer"), doc.ToBytes()); // no version variable: 0.0
@@ -352,7 +341,7 @@ TEST_F(DocumentTest, FindItemByGuidFollowsInsertsAndRemovals) {
     EXPECT_EQ(doc.GetItemAt(1).GetIndex(), 1);
     EXPECT_EQ(doc.FindItemByGuid(QStringLiteral("{nope}"), &index), nullptr);
     EXPECT_EQ(index, -1);
-    COrgItem& added = doc.AddItem(MakeItem(OrgItemNote, QStringLiteral("new"), {QStringLiteral("\\")}));
+    COrgItem& added = doc.AddItem(COrgTestItem(OrgItemNote, "new"));
     EXPECT_EQ(doc.FindItemByGuid(added.GetGuid()), &doc.GetItemAt(doc.GetItemCount() - 1));
     // A GUID changed in place is found once the document is told.
     doc.GetItemAt(0).SetGuid(QStringLiteral("{00000000-0000-0000-0000-00000000000A}"));
@@ -376,7 +365,7 @@ TEST_F(DocumentTest, InterruptedSavesLeaveALoadableDatabase) {
     Fill(small);
     Fill(large);
     for (int i = 0; i < 3000; ++i)
-        large.AddItem(MakeItem(OrgItemNote, QStringLiteral("note %1").arg(i), {QStringLiteral("\\Home")}));
+        large.AddItem(COrgTestItem(OrgItemNote, QStringLiteral("note %1").arg(i)).In({"\\Home"}));
     const QString path = Path("_main_data.organizer");
     ASSERT_TRUE(small.Save(path));
     for (int round = 0; round < 12; ++round) {

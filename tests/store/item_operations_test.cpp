@@ -7,6 +7,7 @@
 #include "store/item_operations.h"
 #include "store/undo_log.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,7 @@ protected:
         OrgUndoLog().Clear();
     }
     QString Add(const QString& title, const QStringList& folders, int type = OrgItemNote) {
-        COrgItem item;
-        item.CreateGuid();
-        item.SetType(type);
-        item.SetTitle(title);
-        item.SetFolders(folders);
-        return m_doc.AddItem(item).GetGuid();
+        return m_doc.AddItem(COrgTestItem(type, title).In(folders)).GetGuid();
     }
     COrgItem* Item(const QString& guid) { return m_doc.FindItemByGuid(guid); }
     QStringList Folders(const QString& guid) { return Item(guid) ? Item(guid)->GetFolders() : QStringList(); }
@@ -451,10 +447,7 @@ TEST_F(OperationsTest, UndoDescriptionIsCutAt220) {
 }
 
 TEST_F(OperationsTest, UndoStopsOnAnUnacceptableFolderName) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetTitle("t");
-    item.SetFolders({"\\Good\\{bad"});
+    const COrgItem item = COrgTestItem(OrgItemUndefined, "t").In({"\\Good\\{bad"});
     OrgUndoLog().Record({item}, OrgUndoDelete);
     EXPECT_FALSE(OrgUndoLog().Undo(0, &m_doc));
     EXPECT_EQ(m_ui.Messages(), QStringList{"#349sdhj3, Unacceptable folder name"});

@@ -2,6 +2,7 @@
 #include "platform/guid.h"
 #include "store/archive.h"
 #include "store/item.h"
+#include "support/item_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,29 @@ QByteArray Write(COrgItem item) {
 
 // An item with every field set to something other than its default.
 COrgItem RichItem() {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemTask);
-    item.SetTitle(QString::fromUtf8("Zażółć gęślą jaźń"));
-    item.SetKeywords({QStringLiteral("work"), QStringLiteral("urgent")});
-    item.SetFolders({QStringLiteral("\\Work"), QStringLiteral("\\Home\\Garden")});
-    item.SetBody("{\\rtf1\\ansi Hello\\par}");
-    item.SetCompletion(30);
-    item.SetPriority(70);
-    item.SetFlag(kOrgFlagDeadline, true);
-    item.SetTaskStart(COrgDateTime::FromFields(2026, 12, 24, 18, 0));
-    item.SetTaskEnd(COrgDateTime(46015.875, COrgDateTime::Invalid));
-    item.m_reservedText[0] = QStringLiteral("r1");
-    item.m_reservedText[2] = QStringLiteral("r3");
-    item.m_reservedNumber[1] = -7;
-    item.m_reservedByte[1] = 9;
-    item.Vars().SetString(QStringLiteral("First name"), QStringLiteral("Ann"));
     COrgVar list;
     list.SetType(OrgVarList, true);
     list.GetList()->Add(COrgVar(qint64(1)));
-    item.Vars().Set(QStringLiteral("nested"), list);
     COrgRelation link;
     link.kind = OrgRelationItem;
     link.target = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
     link.title = QStringLiteral("Budget");
-    item.SetRelations({link});
+    COrgItem item = COrgTestItem(OrgItemTask, "Zażółć gęślą jaźń")
+                        .Keywords({"work", "urgent"})
+                        .In({"\\Work", "\\Home\\Garden"})
+                        .Body("{\\rtf1\\ansi Hello\\par}")
+                        .Completion(30)
+                        .Priority(70)
+                        .Flag(kOrgFlagDeadline)
+                        .From(COrgDateTime::FromFields(2026, 12, 24, 18, 0))
+                        .To(COrgDateTime(46015.875, COrgDateTime::Invalid))
+                        .Var("First name", "Ann")
+                        .Var("nested", list)
+                        .Relations({link});
+    item.m_reservedText[0] = QStringLiteral("r1");
+    item.m_reservedText[2] = QStringLiteral("r3");
+    item.m_reservedNumber[1] = -7;
+    item.m_reservedByte[1] = 9;
     return item;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "store/document.h"
 #include "store/lifecycle.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -21,11 +22,7 @@ protected:
         m_main = m_dir.filePath("db/_main_data.organizer");
         QDir(m_dir.path()).mkpath("db/backups");
         COrgDocument fresh;
-        COrgItem item;
-        item.CreateGuid();
-        item.SetTitle(QStringLiteral("one"));
-        item.SetFolders({QStringLiteral("\\")});
-        fresh.AddItem(item);
+        fresh.AddItem(COrgTestItem(OrgItemUndefined, "one"));
         ASSERT_TRUE(fresh.Save(m_main));
     }
     void TearDown() override {

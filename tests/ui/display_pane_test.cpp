@@ -4,6 +4,7 @@
 #include "richtext/rtf_document.h"
 #include "store/document.h"
 #include "store/undo_log.h"
+#include "support/item_builder.h"
 #include "views/columns.h"
 #include "views/ui/display_pane.h"
 #include <QApplication>
@@ -59,14 +60,7 @@ protected:
     }
 
     QString Add(int type, const char* title, const QByteArray& body) {
-        COrgItem item;
-        item.SetType(type);
-        item.SetTitle(QString::fromLatin1(title));
-        item.SetFolders({QStringLiteral("\\Work")});
-        item.SetBody(body);
-        item.CreateGuid();
-        item.SetModified(kOld);
-        return doc.AddItem(item).GetGuid();
+        return doc.AddItem(COrgTestItem(type, title).In({"\\Work"}).Body(body).Modified(kOld)).GetGuid();
     }
     COrgItem* Stored(const QString& guid) { return doc.FindItemByGuid(guid); }
 

@@ -14,6 +14,7 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 #include "support/widget_find.h"
 
@@ -41,15 +42,9 @@ const QString kAnnGuid = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}"
 const QString kBobGuid = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000002}");
 const QString kMilkGuid = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000003}");
 
-COrgItem MakeItem(int type, const QString& title, const QString& guid, const QString& folder) {
-    COrgItem item;
-    item.SetGuid(guid);
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetFolders({folder});
-    item.SetModified(COrgDateTime(45000.0));
-    return item;
-}
+// When the items here were last changed; an imported copy changed later wins.
+const COrgDateTime kChanged(45000.0);
+const COrgDateTime kChangedLater(45001.0);
 
 const COrgItem* ByTitle(const QString& title) {
     COrgDocument* doc = OrgGetCurDoc();
@@ -70,9 +65,11 @@ protected:
         COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
         doc->Tree().FindOrCreatePath(QStringLiteral("\\Inbox"));
         doc->Tree().FindOrCreatePath(QStringLiteral("\\Friends"));
-        doc->AddItem(MakeItem(OrgItemContact, "Ann Lee", kAnnGuid, "\\Friends"));
-        doc->AddItem(MakeItem(OrgItemContact, "Bob Stone", kBobGuid, "\\Friends"));
-        doc->AddItem(MakeItem(OrgItemToDo, "Buy milk", kMilkGuid, "\\"));
+        doc->AddItem(
+            COrgTestItem(OrgItemContact, "Ann Lee").Guid(kAnnGuid).In({"\\Friends"}).Modified(kChanged));
+        doc->AddItem(
+            COrgTestItem(OrgItemContact, "Bob Stone").Guid(kBobGuid).In({"\\Friends"}).Modified(kChanged));
+        doc->AddItem(COrgTestItem(OrgItemToDo, "Buy milk").Guid(kMilkGuid).Modified(kChanged));
         OrgSetMainWindow(&m_window);
     }
     void TearDown() override {
@@ -152,10 +149,12 @@ TEST_F(ExchangeDialogsTest, ExportDocumentThatCannotBeWrittenFailsAndCloses) {
 TEST_F(ExchangeDialogsTest, ImportDocumentMergesKeepingFoldersAndReports) {
     // The source holds a newer Ann filed elsewhere and a new item in a folder path missing here.
     COrgDocument source;
-    COrgItem ann = MakeItem(OrgItemContact, "Ann Lee-Park", kAnnGuid, "\\Family");
-    ann.SetModified(COrgDateTime(45001.0));
-    source.AddItem(ann);
-    source.AddItem(MakeItem(OrgItemNote, "Plan", "{DDDDDDDD-0000-0000-0000-000000000004}", "\\Work\\Alpha"));
+    source.AddItem(
+        COrgTestItem(OrgItemContact, "Ann Lee-Park").Guid(kAnnGuid).In({"\\Family"}).Modified(kChangedLater));
+    source.AddItem(COrgTestItem(OrgItemNote, "Plan")
+                       .Guid("{DDDDDDDD-0000-0000-0000-000000000004}")
+                       .In({"\\Work\\Alpha"})
+                       .Modified(kChanged));
     const QString path = File("in.organizer");
     ASSERT_TRUE(source.Save(path));
 
@@ -186,10 +185,12 @@ TEST_F(ExchangeDialogsTest, ImportDocumentMergesKeepingFoldersAndReports) {
 
 TEST_F(ExchangeDialogsTest, ImportDocumentIntoTheCurrentFolderFilesEveryItemThere) {
     COrgDocument source;
-    COrgItem ann = MakeItem(OrgItemContact, "Ann Lee", kAnnGuid, "\\Family");
-    ann.SetModified(COrgDateTime(45001.0));
-    source.AddItem(ann);
-    source.AddItem(MakeItem(OrgItemNote, "Plan", "{DDDDDDDD-0000-0000-0000-000000000004}", "\\Work"));
+    source.AddItem(
+        COrgTestItem(OrgItemContact, "Ann Lee").Guid(kAnnGuid).In({"\\Family"}).Modified(kChangedLater));
+    source.AddItem(COrgTestItem(OrgItemNote, "Plan")
+                       .Guid("{DDDDDDDD-0000-0000-0000-000000000004}")
+                       .In({"\\Work"})
+                       .Modified(kChanged));
     const QString path = File("in.organizer");
     ASSERT_TRUE(source.Save(path));
 

@@ -7,6 +7,7 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/item_links.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -57,13 +58,7 @@ protected:
 
     QString Add(int type, const QString& title, const QString& folder = QStringLiteral("\\Home"),
                 int priority = 0) {
-        COrgItem item;
-        item.CreateGuid();
-        item.SetType(type);
-        item.SetTitle(title);
-        item.SetFolders({folder});
-        item.SetPriority(priority);
-        return OrgGetCurDoc()->AddItem(item).GetGuid();
+        return OrgGetCurDoc()->AddItem(COrgTestItem(type, title).In({folder}).Priority(priority)).GetGuid();
     }
     COrgItem* Item(const QString& guid) { return OrgGetCurDoc()->FindItemByGuid(guid); }
     QStringList Titles(const COrgItemListView& list) {

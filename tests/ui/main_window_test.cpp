@@ -15,6 +15,7 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/lifecycle.h"
+#include "support/item_builder.h"
 #include "support/test_home.h"
 #include "support/test_support.h"
 #include "views/columns.h"
@@ -46,19 +47,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-COrgItem MakeItem(int type, const QString& title, const QStringList& keywords = {},
-                  const QByteArray& body = QByteArray()) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetFolders({QStringLiteral("\\")});
-    item.SetKeywords(keywords);
-    if (!body.isEmpty())
-        item.SetBody(body);
-    return item;
-}
 
 // The titles a list shows, top to bottom.
 QStringList ShownTitles(const COrgItemListView* list) {
@@ -107,11 +95,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         COrgDocument* doc = OrgTestFreshCurrentDoc(m_dir.path());
-        doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Call Ann"), {QStringLiteral("phone")}));
-        doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Buy milk"), {QStringLiteral("shop")}));
-        doc->AddItem(MakeItem(OrgItemToDo, QStringLiteral("Write report"), {QStringLiteral("work")}));
-        doc->AddItem(MakeItem(OrgItemNote, QStringLiteral("Recipe"), {}, "{\\rtf1 Flour and water}"));
-        doc->AddItem(MakeItem(OrgItemNote, QStringLiteral("Plan"), {}, "{\\rtf1 Step one}"));
+        doc->AddItem(COrgTestItem(OrgItemToDo, "Call Ann").Keywords({"phone"}));
+        doc->AddItem(COrgTestItem(OrgItemToDo, "Buy milk").Keywords({"shop"}));
+        doc->AddItem(COrgTestItem(OrgItemToDo, "Write report").Keywords({"work"}));
+        doc->AddItem(COrgTestItem(OrgItemNote, "Recipe").Body("{\\rtf1 Flour and water}"));
+        doc->AddItem(COrgTestItem(OrgItemNote, "Plan").Body("{\\rtf1 Step one}"));
     }
     void TearDown() override {
         OrgGetCurDoc()->Clear();
@@ -335,10 +323,12 @@ TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
 
 TEST_F(MainWindowTest, TheAgendaShowsTheDaysTasksAndItsLinksOpenAndAdd) {
     const QDate today = QDate::currentDate();
-    COrgItem dentist = MakeItem(OrgItemTask, QStringLiteral("Dentist"));
-    dentist.SetTaskStart(COrgDateTime::FromFields(today.year(), today.month(), today.day(), 14, 0));
-    dentist.SetTaskEnd(COrgDateTime::FromFields(today.year(), today.month(), today.day(), 15, 0));
-    const QString guid = OrgGetCurDoc()->AddItem(dentist).GetGuid();
+    const auto todayAt = [&](int hour) {
+        return COrgDateTime::FromFields(today.year(), today.month(), today.day(), hour, 0);
+    };
+    const QString guid = OrgGetCurDoc()
+                             ->AddItem(COrgTestItem(OrgItemTask, "Dentist").From(todayAt(14)).To(todayAt(15)))
+                             .GetGuid();
 
     COrganizerDlg window;
     window.show();
@@ -382,9 +372,7 @@ TEST_F(MainWindowTest, HotKeyActionsShowTheWindowAndPostTheirCommands) {
 }
 
 TEST_F(MainWindowTest, ExportContactsCsvWritesTheFolderContacts) {
-    COrgItem contact = MakeItem(OrgItemContact, QStringLiteral("Ann Smith"));
-    contact.Vars().SetString(QStringLiteral("Company"), QStringLiteral("Smith; Sons"));
-    OrgGetCurDoc()->AddItem(contact);
+    OrgGetCurDoc()->AddItem(COrgTestItem(OrgItemContact, "Ann Smith").Var("Company", "Smith; Sons"));
     COrganizerDlg window;
     window.show();
     const QString path = m_dir.filePath(QStringLiteral("contacts.csv"));
@@ -415,12 +403,8 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
 TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsLocated) {
     COrgDocument* doc = OrgGetCurDoc();
     doc->Tree().FindOrCreatePath(QStringLiteral("Work"));
-    COrgItem note;
-    note.CreateGuid();
-    note.SetType(OrgItemNote);
-    note.SetTitle(QStringLiteral("Quarterly figures"));
-    note.SetFolders({QStringLiteral("\\Work")});
-    const QString guid = doc->AddItem(note).GetGuid();
+    const QString guid =
+        doc->AddItem(COrgTestItem(OrgItemNote, "Quarterly figures").In({"\\Work"})).GetGuid();
     COrganizerDlg window;
     window.show();
     window.GoToFolder(QStringLiteral("\\Work"));
@@ -671,7 +655,7 @@ TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
     QDir().mkpath(m_dir.filePath("other"));
     {
         COrgDocument doc;
-        doc.AddItem(MakeItem(OrgItemNote, QStringLiteral("Kept")));
+        doc.AddItem(COrgTestItem(OrgItemNote, "Kept"));
         ASSERT_TRUE(doc.Save(other));
     }
     ASSERT_TRUE(OrgSetOpenMark(other, true));

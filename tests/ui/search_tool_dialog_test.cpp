@@ -27,20 +27,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         OrgTestFreshCurrentDoc(m_dir.path());
-        Add({"Budget review", OrgItemNote, {"\\Work"}, {"money", "office"}});
-        Add({"Budget party", OrgItemNote, {"\\Home"}, {"money"}});
-        Add({"Call the bank", OrgItemToDo, {"\\Work\\Bank"}, {"money"}});
-        Add({"Printer toner", OrgItemToDo, {"\\Work"}, {"office"}});
-        Add({"Jan Kowalski",
-             OrgItemContact,
-             {"\\Work"},
-             {},
-             {},
-             {{"[Business] Phone", COrgVar(QStringLiteral("+48 600"))}}});
+        Add(COrgTestItem(OrgItemNote, "Budget review").In({"\\Work"}).Keywords({"money", "office"}));
+        Add(COrgTestItem(OrgItemNote, "Budget party").In({"\\Home"}).Keywords({"money"}));
+        Add(COrgTestItem(OrgItemToDo, "Call the bank").In({"\\Work\\Bank"}).Keywords({"money"}));
+        Add(COrgTestItem(OrgItemToDo, "Printer toner").In({"\\Work"}).Keywords({"office"}));
+        Add(COrgTestItem(OrgItemContact, "Jan Kowalski").In({"\\Work"}).Var("[Business] Phone", "+48 600"));
     }
     void TearDown() override { OrgGetCurDoc()->Clear(); }
 
-    static QString Add(const SFindingItem& wanted) { return OrgTestAddItem(*OrgGetCurDoc(), wanted); }
+    static QString Add(const COrgItem& item) { return OrgTestAddItem(*OrgGetCurDoc(), item); }
 
     static QStringList Listed(const COrgSearchToolDlg& dialog) {
         QStringList titles;

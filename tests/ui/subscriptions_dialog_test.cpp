@@ -7,6 +7,7 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 #include "support/widget_find.h"
 
@@ -39,13 +40,8 @@ protected:
         doc->Tree().FindOrCreatePath("\\Work\\Team");
 
         COrgDocument source;
-        for (const char* title : {"a1", "a2"}) {
-            COrgItem item;
-            item.CreateGuid();
-            item.SetTitle(QString::fromLatin1(title));
-            item.SetFolders({"\\Elsewhere"});
-            source.AddItem(item);
-        }
+        for (const char* title : {"a1", "a2"})
+            source.AddItem(COrgTestItem(OrgItemUndefined, title).In({"\\Elsewhere"}));
         m_source = m_dir.filePath("a.organizer");
         ASSERT_TRUE(source.Save(m_source));
         OrgSetMainWindow(&m_window);

@@ -1,5 +1,6 @@
 #include "schedule/repetition.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "views/agenda_document.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,16 @@ COrgDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
     return COrgDateTime::FromFields(year, month, day, hour, minute);
 }
 
-COrgItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end,
-              const QString& folder = QStringLiteral("\\Work")) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemTask);
-    item.SetTitle(title);
-    item.SetFolders({folder});
-    item.SetTaskStart(start);
-    item.SetTaskEnd(end);
-    item.SetPriority(50);
-    return item;
+COrgTestItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end,
+                  const QString& folder = QStringLiteral("\\Work")) {
+    return COrgTestItem(OrgItemTask, title).In({folder}).From(start).To(end).Priority(50);
 }
 
-COrgItem Repeating(COrgItem item, const QString& type, const QString& weekdays = QString()) {
-    item.Vars().SetInt64(kOrgVarRepeatActive, 1);
-    item.Vars().SetString(kOrgVarRepeatType, type);
+COrgTestItem Repeating(COrgTestItem task, const QString& type, const QString& weekdays = QString()) {
+    task.Var(kOrgVarRepeatActive, 1).Var(kOrgVarRepeatType, type);
     if (!weekdays.isEmpty())
-        item.Vars().SetString(kOrgVarRepeatWeekdays, weekdays);
-    return item;
+        task.Var(kOrgVarRepeatWeekdays, weekdays);
+    return task;
 }
 
 const QString kRule = QString(500, QLatin1Char(' '));
@@ -161,9 +153,7 @@ TEST_F(AgendaTest, WeeklyTaskShowsOnItsDaysAtTheStartTime) {
 }
 
 TEST_F(AgendaTest, LinesAreCutAndHighPriorityIsDark) {
-    COrgItem urgent = Task(QString(120, QLatin1Char('u')), At(2024, 1, 17, 9), At(2024, 1, 17, 10));
-    urgent.SetPriority(67);
-    Add(urgent);
+    Add(Task(QString(120, QLatin1Char('u')), At(2024, 1, 17, 9), At(2024, 1, 17, 10)).Priority(67));
     const COrgAgendaDocument page = Build(Request());
     const QString expected =
         QStringLiteral("09:00 - 10:00 ") + QString(86, QLatin1Char('u')) + QStringLiteral("...");
@@ -219,9 +209,8 @@ TEST_F(AgendaTest, LinksPointAtTheirCharacters) {
 }
 
 TEST_F(AgendaTest, DetailLevelAddsIndentedNotes) {
-    COrgItem task = Task("Plan", At(2024, 1, 17, 11), At(2024, 1, 17, 12));
-    task.SetBody("{\\rtf1\\ansi First line\\par Second line\\par\\par}");
-    Add(task);
+    Add(Task("Plan", At(2024, 1, 17, 11), At(2024, 1, 17, 12))
+            .Body("{\\rtf1\\ansi First line\\par Second line\\par\\par}"));
     SOrgAgendaRequest request = Request();
     EXPECT_FALSE(Build(request).Text().contains(QStringLiteral("First line")));
     request.detailLevel = 2;

@@ -7,6 +7,7 @@
 #include "store/item_links.h"
 #include "store/undo_log.h"
 #include "support/change_recorder.h"
+#include "support/item_builder.h"
 #include "views/calendar_day_view.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +25,16 @@ QDateTime Q(const COrgDateTime& date) {
     return date.ToQDateTime();
 }
 
-COrgItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end,
-              const QString& folder = QStringLiteral("\\Work")) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemTask);
-    item.SetTitle(title);
-    item.SetFolders({folder});
-    item.SetTaskStart(start);
-    item.SetTaskEnd(end);
-    return item;
+COrgTestItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end,
+                  const QString& folder = QStringLiteral("\\Work")) {
+    return COrgTestItem(OrgItemTask, title).In({folder}).From(start).To(end);
 }
 
-COrgItem Repeating(COrgItem item, const QString& type, const QString& weekdays = QString()) {
-    item.Vars().SetInt64(kOrgVarRepeatActive, 1);
-    item.Vars().SetString(kOrgVarRepeatType, type);
+COrgTestItem Repeating(COrgTestItem task, const QString& type, const QString& weekdays = QString()) {
+    task.Var(kOrgVarRepeatActive, 1).Var(kOrgVarRepeatType, type);
     if (!weekdays.isEmpty())
-        item.Vars().SetString(kOrgVarRepeatWeekdays, weekdays);
-    return item;
+        task.Var(kOrgVarRepeatWeekdays, weekdays);
+    return task;
 }
 
 // Monday 15 January 2024 is the first column in these tests.
@@ -257,9 +250,7 @@ TEST_F(CalendarDayViewTest, FolderAndFilterChooseTheTasks) {
     Add(Task("work", At(2024, 1, 15, 9), At(2024, 1, 15, 10), "\\Work\\Sub"));
     Add(Task("home", At(2024, 1, 15, 9), At(2024, 1, 15, 10), "\\Home"));
     Add(Task("hidden", At(2024, 1, 15, 9), At(2024, 1, 15, 10), "\\Work"));
-    COrgItem note = Task("a note", At(2024, 1, 15, 9), At(2024, 1, 15, 10));
-    note.SetType(OrgItemNote);
-    Add(note);
+    Add(Task("a note", At(2024, 1, 15, 9), At(2024, 1, 15, 10)).Type(OrgItemNote));
     view.SetFolder(QStringLiteral("\\Work"));
     view.SetFilter([](const COrgItem& item) { return item.GetTitle() != QLatin1String("hidden"); });
     const auto boxes = Refresh();
@@ -453,9 +444,8 @@ TEST(CalendarRulesTest, DroppedTasksMoveOthersAreIgnored) {
     COrgChangeRecorder changes;
     const COrgItem& stored = doc.AddItem(Task("task", At(2024, 1, 15, 9), At(2024, 1, 15, 10, 30)));
     const QString task = stored.GetGuid();
-    COrgItem noteItem = Task("note", At(2024, 1, 15, 9), At(2024, 1, 15, 10));
-    noteItem.SetType(OrgItemNote);
-    const QString note = doc.AddItem(noteItem).GetGuid();
+    const QString note =
+        doc.AddItem(Task("note", At(2024, 1, 15, 9), At(2024, 1, 15, 10)).Type(OrgItemNote)).GetGuid();
     const QString text =
         OrgMakeItemLink("db", task, false, "task") + "\r\n" + OrgMakeItemLink("db", note, false, "note") +
         "\r\n" + OrgMakeItemLink("db", "{00000000-0000-0000-0000-000000000001}", true, "folder") + "\r\n";
@@ -506,17 +496,16 @@ TEST_F(CalendarDayViewTest, ResizingAnOccurrenceKeepsTheSeriesDuration) {
 }
 
 TEST(CalendarTooltipTest, TextListsTitleNoteAndNumbers) {
-    COrgItem task = Task(QString(70, QLatin1Char('x')), At(2024, 1, 15, 9), At(2024, 1, 17, 10));
-    task.SetPriority(80);
-    task.SetCompletion(25);
-    task.SetBody("{\\rtf1\\ansi \\par  Call Bob first\\par\\par}");
+    COrgItem task = Task(QString(70, QLatin1Char('x')), At(2024, 1, 15, 9), At(2024, 1, 17, 10))
+                        .Priority(80)
+                        .Completion(25)
+                        .Body("{\\rtf1\\ansi \\par  Call Bob first\\par\\par}");
     task.SetSubscribed(true);
     EXPECT_EQ(OrgCalendarTooltipText(task, true), QString(60, QLatin1Char('x')) +
                                                       "... (multi day)\r\n[Subscription]\r\nCall Bob first"
                                                       "\r\nPriority: 80%\r\nCompleted: 25%");
 
-    COrgItem plain = Task("Lunch", At(2024, 1, 15, 12), At(2024, 1, 15, 13));
-    plain.SetPriority(0);
+    const COrgItem plain = Task("Lunch", At(2024, 1, 15, 12), At(2024, 1, 15, 13)).Priority(0);
     EXPECT_EQ(OrgCalendarTooltipText(plain, false), QStringLiteral("Lunch\r\nPriority: 0%\r\nCompleted: 0%"));
 }
 

@@ -1,6 +1,7 @@
 #include "base/trace.h"
 #include "platform/fake_desktop.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "views/calendar_panel.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,7 @@ protected:
         OrgSetNowForTests([] { return QDateTime(QDate(2024, 1, 31), QTime(10, 0)); });
         panel = std::make_unique<COrgCalendarPanel>();
         panel->SetFolder(QStringLiteral("\\"));
-        COrgItem task;
-        task.CreateGuid();
-        task.SetType(OrgItemTask);
-        task.SetTitle(QStringLiteral("review"));
-        task.SetFolders({QStringLiteral("\\")});
-        task.SetTaskStart(At(2024, 2, 1, 9));
-        task.SetTaskEnd(At(2024, 2, 1, 10));
-        doc.AddItem(task);
+        doc.AddItem(COrgTestItem(OrgItemTask, "review").From(At(2024, 2, 1, 9)).To(At(2024, 2, 1, 10)));
     }
     void TearDown() override { OrgSetNowForTests({}); }
 

@@ -1,6 +1,7 @@
 #include "base/trace.h"
 #include "store/document.h"
 #include "store/undo_log.h"
+#include "support/item_builder.h"
 #include "views/display_pane_model.h"
 
 #include <gtest/gtest.h>
@@ -133,13 +134,10 @@ COrgColumnDef UserField(const char* name, const char* display = "") {
 }
 
 TEST(DisplayPaneModelTest, ValueRowsAreContactFieldsThenUserFields) {
-    COrgItem contact;
-    contact.SetType(OrgItemContact);
-    contact.Vars().SetString(QStringLiteral("Nick"), QStringLiteral("Bo"));
-    contact.Vars().SetDouble(QStringLiteral("Shoe size"), 44.5);
     COrgVar bytes;
     bytes.SetType(OrgVarByteMem, true);
-    contact.Vars().Set(QStringLiteral("blob"), bytes);
+    const COrgItem contact =
+        COrgTestItem(OrgItemContact).Var("Nick", "Bo").Var("Shoe size", 44.5).Var("blob", bytes);
     const COrgColumnList fields = {UserField("Shoe size", "Shoes"), UserField("nick"), UserField("blob")};
 
     const std::vector<SOrgPaneValueRow> rows = OrgPaneValueRows(contact, fields);
@@ -151,18 +149,13 @@ TEST(DisplayPaneModelTest, ValueRowsAreContactFieldsThenUserFields) {
     EXPECT_EQ(rows[static_cast<size_t>(contactFields)].value, QStringLiteral("44.5"));
     EXPECT_FALSE(rows.back().editable);
 
-    COrgItem note;
-    note.SetType(OrgItemNote);
+    const COrgItem note = COrgTestItem(OrgItemNote);
     EXPECT_TRUE(OrgPaneValueRows(note, {}).empty());
     EXPECT_EQ(OrgPaneValueRows(note, fields).size(), 3u);
 }
 
 TEST(DisplayPaneModelTest, EditedValuesKeepTheVariablesType) {
-    COrgItem item;
-    item.Vars().SetDouble(QStringLiteral("d"), 1.0);
-    item.Vars().SetInt64(QStringLiteral("n"), 1);
-    item.Vars().SetBool(QStringLiteral("b"), false);
-    item.Vars().SetString(QStringLiteral("s"), QStringLiteral("old"));
+    COrgItem item = COrgTestItem(OrgItemUndefined).Var("d", 1.0).Var("n", 1).Var("b", false).Var("s", "old");
     OrgPaneApplyValue(item, QStringLiteral("D"), QStringLiteral("2.5"));
     OrgPaneApplyValue(item, QStringLiteral("n"), QStringLiteral("42"));
     OrgPaneApplyValue(item, QStringLiteral("b"), QStringLiteral("true"));
@@ -183,13 +176,11 @@ TEST(DisplayPaneModelTest, EditedValuesKeepTheVariablesType) {
 }
 
 TEST(DisplayPaneModelTest, OverviewListsColumnsOtherVariablesAndTheNote) {
-    COrgItem item;
-    item.SetType(OrgItemNote);
-    item.SetTitle(QStringLiteral("Groceries"));
-    item.Vars().SetString(QStringLiteral("Shop"), QStringLiteral("corner"));
-    item.Vars().SetString(QStringLiteral("extra"), QStringLiteral("kept"));
-    item.Vars().SetString(QStringLiteral("blank"), QString());
-    item.SetBody(QByteArray(R"({\rtf1 milk\par eggs})"));
+    const COrgItem item = COrgTestItem(OrgItemNote, "Groceries")
+                              .Var("Shop", "corner")
+                              .Var("extra", "kept")
+                              .Var("blank", QString())
+                              .Body(R"({\rtf1 milk\par eggs})");
     const COrgColumnList available = {
         COrgColumnDef(QStringLiteral("org_title"), QStringLiteral("Title"), 100),
         COrgColumnDef(QStringLiteral("org_keywords"), QString(), 100), UserField("Shop", "Where")};
@@ -212,13 +203,7 @@ class PaneWriteBackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OrgSetTraceListener([this](const QString& line) { trace << line; });
-        COrgItem item;
-        item.SetType(OrgItemNote);
-        item.CreateGuid();
-        item.SetBody(kBody);
-        item.Vars().SetString(QStringLiteral("Shop"), QStringLiteral("corner"));
-        item.SetModified(kOld);
-        stored = &doc.AddItem(item);
+        stored = &doc.AddItem(COrgTestItem(OrgItemNote).Body(kBody).Var("Shop", "corner").Modified(kOld));
         copy = *stored;
     }
     void TearDown() override { OrgSetTraceListener({}); }

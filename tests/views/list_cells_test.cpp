@@ -1,5 +1,6 @@
 #include "base/options.h"
 #include "store/item.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 #include "views/list_cells.h"
 
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-COrgItem Item(int type, const QString& title = QStringLiteral("t")) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(type);
-    item.SetTitle(title);
-    return item;
-}
-
 class ListCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,11 +32,11 @@ protected:
 } // namespace
 
 TEST_F(ListCellsTest, DateColumnsShowTheLongFormatWithTheTime) {
-    COrgItem task = Item(OrgItemTask);
-    task.SetTaskStart(COrgDateTime(0.0)); // never set
-    task.SetTaskEnd(COrgDateTime(45000.5, COrgDateTime::Invalid));
-    task.SetCreated(COrgDateTime::FromFields(2024, 3, 5, 14, 30));
-    task.SetModified(COrgDateTime::FromFields(2025, 12, 31, 23, 59)); // after the setters that stamp it
+    const COrgItem task = COrgTestItem(OrgItemTask, "t")
+                              .From(COrgDateTime(0.0)) // never set
+                              .To(COrgDateTime(45000.5, COrgDateTime::Invalid))
+                              .Created(COrgDateTime::FromFields(2024, 3, 5, 14, 30))
+                              .Modified(COrgDateTime::FromFields(2025, 12, 31, 23, 59));
     const SOrgListCellOptions options;
     EXPECT_EQ(OrgListCell(task, QStringLiteral("org_created"), options).text,
               QStringLiteral("2024-03-05 14:30"));
@@ -54,16 +47,14 @@ TEST_F(ListCellsTest, DateColumnsShowTheLongFormatWithTheTime) {
 }
 
 TEST_F(ListCellsTest, AToDoWithoutDeadlineShowsNotDefined) {
-    COrgItem todo = Item(OrgItemToDo);
-    todo.SetTaskEnd(COrgDateTime::FromFields(2026, 1, 2, 8, 0));
+    COrgItem todo = COrgTestItem(OrgItemToDo, "t").To(COrgDateTime::FromFields(2026, 1, 2, 8, 0));
     const SOrgListCellOptions options;
     EXPECT_EQ(OrgListCell(todo, QStringLiteral("org_taskend"), options).text, QStringLiteral("Not defined"));
     todo.SetFlag(kOrgFlagDeadline, true);
     EXPECT_EQ(OrgListCell(todo, QStringLiteral("org_taskend"), options).text,
               QStringLiteral("2026-01-02 08:00"));
     // A task's end is always its end, whatever the flag.
-    COrgItem task = Item(OrgItemTask);
-    task.SetTaskEnd(COrgDateTime::FromFields(2026, 1, 2, 8, 0));
+    const COrgItem task = COrgTestItem(OrgItemTask, "t").To(COrgDateTime::FromFields(2026, 1, 2, 8, 0));
     EXPECT_EQ(OrgListCell(task, QStringLiteral("org_taskend"), options).text,
               QStringLiteral("2026-01-02 08:00"));
 }
@@ -88,10 +79,9 @@ TEST_F(ListCellsTest, PriorityCellIconsAndText) {
         {50, true, OrgItemToDo, true, EOrgPriorityIcon::Medium, "50%", false}, // only tasks repeat
     };
     for (const Case& c : cases) {
-        COrgItem item = Item(c.type);
-        item.SetPriority(c.priority);
+        COrgTestItem item = COrgTestItem(c.type, "t").Priority(c.priority);
         if (c.repeating)
-            item.Vars().SetInt64(QStringLiteral("task_repeating_n_active"), 1);
+            item.Var("task_repeating_n_active", 1);
         SOrgListCellOptions options;
         options.priorityAsPercents = c.asPercents;
         const SOrgListCell cell = OrgListCell(item, QStringLiteral("org_priority"), options);
@@ -105,13 +95,11 @@ TEST_F(ListCellsTest, PriorityCellIconsAndText) {
 }
 
 TEST_F(ListCellsTest, OtherColumnsShowTheVariableText) {
-    COrgItem note = Item(OrgItemNote, QStringLiteral("Rock & roll"));
-    note.SetCompletion(40);
-    note.SetFolders({QStringLiteral("\\A"), QStringLiteral("\\B\\C")});
-    COrgVar flag;
-    flag.SetBool(true);
-    note.Vars().Set(QStringLiteral("Done"), flag);
-    note.Vars().SetDouble(QStringLiteral("Weight"), 1.5);
+    const COrgItem note = COrgTestItem(OrgItemNote, "Rock & roll")
+                              .Completion(40)
+                              .In({"\\A", "\\B\\C"})
+                              .Var("Done", true)
+                              .Var("Weight", 1.5);
     const SOrgListCellOptions options;
     struct Case {
         const char* variable;
@@ -143,8 +131,7 @@ TEST_F(ListCellsTest, UnfinishedTasksAndToDosAreEmphasized) {
     } cases[] = {{OrgItemTask, 0, true},    {OrgItemTask, 100, false}, {OrgItemToDo, 99, true},
                  {OrgItemToDo, 100, false}, {OrgItemNote, 0, false},   {OrgItemContact, 0, false}};
     for (const Case& c : cases) {
-        COrgItem item = Item(c.type);
-        item.SetCompletion(c.completion);
+        const COrgItem item = COrgTestItem(c.type, "t").Completion(c.completion);
         EXPECT_EQ(OrgListRowEmphasized(item), c.emphasized) << c.type << "/" << c.completion;
     }
 }
@@ -152,23 +139,22 @@ TEST_F(ListCellsTest, UnfinishedTasksAndToDosAreEmphasized) {
 TEST_F(ListCellsTest, DetailTextIsTheNoteOnOneLineOrTheContactSummary) {
     EXPECT_EQ(OrgListOneLine(QStringLiteral("a\r\nb\nc\rd")), QStringLiteral("a b cd"));
 
-    COrgItem note = Item(OrgItemNote);
-    note.SetBody("{\\rtf1 first\\par second}");
+    const COrgItem note = COrgTestItem(OrgItemNote, "t").Body("{\\rtf1 first\\par second}");
     EXPECT_EQ(OrgListDetailText(note), QStringLiteral("first second"));
 
-    COrgItem contact = Item(OrgItemContact);
-    contact.Vars().SetString(QStringLiteral("[Personal] E-mails"), QStringLiteral("ann@example.org"));
-    contact.Vars().SetString(QStringLiteral("Company"), QStringLiteral("Acme"));
-    contact.Vars().SetString(QStringLiteral("[Business] Phone"), QStringLiteral("123\r\n456"));
-    contact.Vars().SetString(QStringLiteral("[Personal] City"), QStringLiteral("Paris"));
-    contact.Vars().SetString(QStringLiteral("[Personal] ZIP"), QStringLiteral("75001"));
-    contact.SetBody("{\\rtf1 likes tea}");
+    const COrgItem contact = COrgTestItem(OrgItemContact, "t")
+                                 .Var("[Personal] E-mails", "ann@example.org")
+                                 .Var("Company", "Acme")
+                                 .Var("[Business] Phone", "123\r\n456")
+                                 .Var("[Personal] City", "Paris")
+                                 .Var("[Personal] ZIP", "75001")
+                                 .Body("{\\rtf1 likes tea}");
     EXPECT_EQ(OrgListDetailText(contact),
               QStringLiteral("Personal: [Personal] e-mails: ann@example.org [Personal] Company: Acme"
                              "\r\nBusiness: [Business] phone: 123 456"
                              "\r\nPersonal address: [Personal] ZIP: 75001 [Personal] City: Paris"
                              "\r\nnote: likes tea"));
-    EXPECT_EQ(OrgContactSummary(Item(OrgItemContact)),
+    EXPECT_EQ(OrgContactSummary(COrgTestItem(OrgItemContact, "t")),
               QStringLiteral("Personal:\r\nBusiness:\r\nPersonal address:\r\nnote:"));
 }
 

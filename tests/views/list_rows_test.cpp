@@ -1,5 +1,6 @@
 #include "platform/fake_main_window.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "views/list_columns_default.h"
 #include "views/list_rows.h"
 
@@ -9,15 +10,6 @@
 #include <mutex>
 
 namespace {
-COrgItem Item(int type, const QString& title, const QStringList& folders = {QStringLiteral("\\")}) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(type);
-    item.SetTitle(title);
-    item.SetFolders(folders);
-    return item;
-}
-
 QStringList Titles(const COrgItemListRows& rows, COrgDocument& doc) {
     QStringList titles;
     for (int row = 0; row < rows.RowCount(); ++row) {
@@ -36,8 +28,8 @@ class ListRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* title : {"Cherry", "apple", "Banana", "date"})
-            doc.AddItem(Item(OrgItemNote, QString::fromLatin1(title)));
-        doc.AddItem(Item(OrgItemTask, QStringLiteral("a task")));
+            doc.AddItem(COrgTestItem(OrgItemNote, title));
+        doc.AddItem(COrgTestItem(OrgItemTask, "a task"));
         rows.SetColumns(OrgListDefaultColumns(OrgItemNote)); // Title, Folders, Created, Modified
     }
 
@@ -144,7 +136,7 @@ TEST_F(ListRowsTest, SelectionAndFocusFollowTheItemsAcrossARefill) {
 
     // The list is sorted now, and "apple" has gone from the store.
     doc.RemoveItemAt(doc.FindItemByGuid(GuidOf("apple"))->GetIndex());
-    doc.AddItem(Item(OrgItemNote, QStringLiteral("0 first")));
+    doc.AddItem(COrgTestItem(OrgItemNote, "0 first"));
     rows.SetSort(QStringLiteral("org_title"), false);
     Refill(rows, doc);
     ASSERT_EQ(Titles(rows, doc), QStringList({"date", "Cherry", "Banana", "0 first"}));
@@ -178,12 +170,11 @@ TEST_F(ListRowsTest, ARowWhoseItemHasGoneDrawsNothingButTheToDoWarning) {
 
 TEST_F(ListRowsTest, ItemsOfTheFolderAndItsSubfoldersPassingTheFilter) {
     COrgDocument d;
-    d.AddItem(Item(OrgItemNote, QStringLiteral("work"), {QStringLiteral("\\Work")}));
-    d.AddItem(
-        Item(OrgItemNote, QStringLiteral("deep"), {QStringLiteral("\\Home"), QStringLiteral("\\work\\A")}));
-    d.AddItem(Item(OrgItemNote, QStringLiteral("workshop"), {QStringLiteral("\\Workshop")}));
-    d.AddItem(Item(OrgItemTask, QStringLiteral("task"), {QStringLiteral("\\Work")}));
-    d.AddItem(Item(OrgItemNote, QStringLiteral("hidden"), {QStringLiteral("\\Work")}));
+    d.AddItem(COrgTestItem(OrgItemNote, "work").In({"\\Work"}));
+    d.AddItem(COrgTestItem(OrgItemNote, "deep").In({"\\Home", "\\work\\A"}));
+    d.AddItem(COrgTestItem(OrgItemNote, "workshop").In({"\\Workshop"}));
+    d.AddItem(COrgTestItem(OrgItemTask, "task").In({"\\Work"}));
+    d.AddItem(COrgTestItem(OrgItemNote, "hidden").In({"\\Work"}));
     const auto titles = [](const std::vector<const COrgItem*>& items) {
         QStringList out;
         for (const COrgItem* item : items)
@@ -210,9 +201,8 @@ TEST_F(ListRowsTest, WidthsOutsideTheShownRangeBecomeAHundred) {
 TEST(ListRowsSpeed, AHundredThousandRowsRefillAndSortQuickly) {
     COrgDocument doc;
     for (qint64 i = 0; i < 100000; ++i) {
-        COrgItem item = Item(OrgItemToDo, QStringLiteral("to do %1").arg(i * 7919 % 100000));
-        item.Vars().SetString(QStringLiteral("size"), QString::number(i * 104729 % 1000 / 10.0));
-        doc.AddItem(item);
+        doc.AddItem(COrgTestItem(OrgItemToDo, QStringLiteral("to do %1").arg(i * 7919 % 100000))
+                        .Var("size", QString::number(i * 104729 % 1000 / 10.0)));
     }
     COrgItemListRows rows(OrgItemToDo);
     COrgColumnList columns = OrgListDefaultColumns(OrgItemToDo);

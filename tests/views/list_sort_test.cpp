@@ -1,6 +1,7 @@
 #include "base/shell_sort.h"
 #include "store/item.h"
 #include "store/item_compare.h"
+#include "support/item_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,31 +11,9 @@
 namespace {
 const QString kSize = QStringLiteral("size");
 
-COrgItem Item(int type, const QString& title) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(type);
-    item.SetTitle(title);
-    return item;
-}
-
-COrgItem WithText(const QString& title, const QString& size) {
-    COrgItem item = Item(OrgItemNote, title);
-    item.Vars().SetString(kSize, size);
-    return item;
-}
-
-COrgItem WithVar(const QString& title, const COrgVar& value) {
-    COrgItem item = Item(OrgItemNote, title);
-    item.Vars().Set(kSize, value);
-    return item;
-}
-
-COrgItem ToDo(const QString& title, double end, bool deadline) {
-    COrgItem item = Item(OrgItemToDo, title);
-    item.SetTaskEnd(COrgDateTime(end));
-    item.SetFlag(kOrgFlagDeadline, deadline);
-    return item;
+// A to-do due at end, counted as a deadline or not.
+COrgTestItem ToDo(const QString& title, double end, bool deadline) {
+    return COrgTestItem(OrgItemToDo, title).To(COrgDateTime(end)).Flag(kOrgFlagDeadline, deadline);
 }
 
 QStringList Titles(const std::vector<const COrgItem*>& items) {
@@ -108,18 +87,18 @@ TEST(ListSort, NumericTextsCompareAsNumbersOnlyWhenBothStartWithANumber) {
         {"twelve chars", "twelve chars!", -1},
     };
     for (const Case& c : cases) {
-        const COrgItem a = WithText(QStringLiteral("A"), QString::fromUtf8(c.a));
-        const COrgItem b = WithText(QStringLiteral("B"), QString::fromUtf8(c.b));
+        const COrgItem a = COrgTestItem(OrgItemNote, "A").Var(kSize, c.a);
+        const COrgItem b = COrgTestItem(OrgItemNote, "B").Var(kSize, c.b);
         EXPECT_EQ(Sign(OrgCompareItems(a, b, kSize, true)), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(Sign(OrgCompareItems(a, b, kSize, false)), -c.expected) << c.a << " vs " << c.b;
     }
 }
 
 TEST(ListSort, UserColumnOfNumbersAndWordsSortsNumbersNumerically) {
-    const std::vector<COrgItem> items = {WithText(QStringLiteral("a10"), QStringLiteral("a10")),
-                                         WithText(QStringLiteral("100"), QStringLiteral("100")),
-                                         WithText(QStringLiteral("9.5"), QStringLiteral("9.5")),
-                                         WithText(QStringLiteral("10"), QStringLiteral("10"))};
+    const std::vector<COrgItem> items = {COrgTestItem(OrgItemNote, "a10").Var(kSize, "a10"),
+                                         COrgTestItem(OrgItemNote, "100").Var(kSize, "100"),
+                                         COrgTestItem(OrgItemNote, "9.5").Var(kSize, "9.5"),
+                                         COrgTestItem(OrgItemNote, "10").Var(kSize, "10")};
     std::vector<const COrgItem*> sorted = Pointers(items);
     OrgSortItems(sorted, kSize, true);
     EXPECT_EQ(Titles(sorted), QStringList({"9.5", "10", "100", "a10"}));
@@ -129,9 +108,9 @@ TEST(ListSort, UserColumnOfNumbersAndWordsSortsNumbersNumerically) {
 
 TEST(ListSort, ItemsWithoutTheVariableComeFirstAscendingAndLastDescending) {
     const std::vector<COrgItem> items = {
-        WithText(QStringLiteral("b"), QStringLiteral("2")), Item(OrgItemNote, QStringLiteral("none1")),
-        WithText(QStringLiteral("a"), QStringLiteral("1")), WithText(QStringLiteral("empty"), QString()),
-        Item(OrgItemNote, QStringLiteral("none2"))};
+        COrgTestItem(OrgItemNote, "b").Var(kSize, "2"), COrgTestItem(OrgItemNote, "none1"),
+        COrgTestItem(OrgItemNote, "a").Var(kSize, "1"),
+        COrgTestItem(OrgItemNote, "empty").Var(kSize, QString()), COrgTestItem(OrgItemNote, "none2")};
     std::vector<const COrgItem*> sorted = Pointers(items);
     OrgSortItems(sorted, kSize, true);
     QStringList titles = Titles(sorted);
@@ -147,9 +126,8 @@ TEST(ListSort, ItemsWithoutTheVariableComeFirstAscendingAndLastDescending) {
 
 TEST(ListSort, DeadlineFlagDecidesBeforeTheDateForToDos) {
     const QString end = QStringLiteral("org_taskend");
-    const std::vector<COrgItem> items = {
-        ToDo(QStringLiteral("none early"), 100.0, false), ToDo(QStringLiteral("late"), 46000.0, true),
-        ToDo(QStringLiteral("none late"), 50000.0, false), ToDo(QStringLiteral("early"), 45000.0, true)};
+    const std::vector<COrgItem> items = {ToDo("none early", 100.0, false), ToDo("late", 46000.0, true),
+                                         ToDo("none late", 50000.0, false), ToDo("early", 45000.0, true)};
     std::vector<const COrgItem*> sorted = Pointers(items);
     OrgSortItems(sorted, end, true);
     QStringList titles = Titles(sorted);
@@ -167,9 +145,8 @@ TEST(ListSort, DeadlineFlagDecidesBeforeTheDateForToDos) {
 }
 
 TEST(ListSort, DeadlineRuleAnswersTheSameWhicheverItemComesFirst) {
-    const COrgItem todo = ToDo(QStringLiteral("todo"), 50000.0, true);
-    COrgItem task = Item(OrgItemTask, QStringLiteral("task"));
-    task.SetTaskEnd(COrgDateTime(40000.0));
+    const COrgItem todo = ToDo("todo", 50000.0, true);
+    const COrgItem task = COrgTestItem(OrgItemTask, "task").To(COrgDateTime(40000.0));
     const QString end = QStringLiteral("org_taskend");
     const int forward = OrgCompareItems(todo, task, end, true);
     const int backward = OrgCompareItems(task, todo, end, true);
@@ -200,30 +177,28 @@ TEST(ListSort, ValuesOfOtherTypesAreConvertedToTheFirstOnesType) {
         {COrgVar(45000.5), COrgVar(45000.25), 1, "dates by value"},
     };
     for (const Case& c : cases) {
-        const COrgItem a = WithVar(QStringLiteral("A"), c.a);
-        const COrgItem b = WithVar(QStringLiteral("B"), c.b);
+        const COrgItem a = COrgTestItem(OrgItemNote, "A").Var(kSize, c.a);
+        const COrgItem b = COrgTestItem(OrgItemNote, "B").Var(kSize, c.b);
         EXPECT_EQ(Sign(OrgCompareItems(a, b, kSize, true)), c.expected) << c.what;
     }
 }
 
 TEST(ListSort, StandardVariablesSortByTheirValues) {
     std::vector<COrgItem> items;
-    for (int priority : {50, 0, 100, 30}) {
-        items.push_back(Item(OrgItemTask, QString::number(priority)));
-        items.back().SetPriority(priority);
-    }
+    for (int priority : {50, 0, 100, 30})
+        items.push_back(COrgTestItem(OrgItemTask, QString::number(priority)).Priority(priority));
     std::vector<const COrgItem*> sorted = Pointers(items);
     OrgSortItems(sorted, QStringLiteral("ORG_PRIORITY"), false);
     EXPECT_EQ(Titles(sorted), QStringList({"100", "50", "30", "0"}));
 }
 
 TEST(ListSort, GoneItemsCompareEqualToEverything) {
-    const COrgItem a = WithText(QStringLiteral("a"), QStringLiteral("1"));
+    const COrgItem a = COrgTestItem(OrgItemNote, "a").Var(kSize, "1");
     EXPECT_EQ(OrgCompareSortKeys(COrgSortKey(), COrgSortKey(a, kSize), true), 0);
     EXPECT_EQ(OrgCompareSortKeys(COrgSortKey(a, kSize), COrgSortKey(), false), 0);
 
-    const std::vector<COrgItem> items = {WithText(QStringLiteral("b"), QStringLiteral("2")),
-                                         WithText(QStringLiteral("a"), QStringLiteral("1"))};
+    const std::vector<COrgItem> items = {COrgTestItem(OrgItemNote, "b").Var(kSize, "2"),
+                                         COrgTestItem(OrgItemNote, "a").Var(kSize, "1")};
     std::vector<const COrgItem*> sorted = {&items[0], nullptr, &items[1]};
     OrgSortItems(sorted, kSize, true);
     EXPECT_EQ(sorted.size(), 3u);

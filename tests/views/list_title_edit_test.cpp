@@ -1,5 +1,6 @@
 #include "store/document.h"
 #include "store/undo_log.h"
+#include "support/item_builder.h"
 #include "views/list_title_edit.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,8 @@ TEST(ListTitleEdit, ClicksThatDoNotEdit) {
 
 TEST(ListTitleEdit, CommitChangesTheTitleWithAnUndoStep) {
     COrgDocument doc;
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemNote);
-    item.SetTitle(QStringLiteral("old"));
-    item.SetModified(COrgDateTime(100.0));
-    const QString guid = doc.AddItem(item).GetGuid();
+    const QString guid =
+        doc.AddItem(COrgTestItem(OrgItemNote, "old").Modified(COrgDateTime(100.0))).GetGuid();
     const int undoBefore = OrgUndoLog().GetCount();
 
     EXPECT_FALSE(OrgListCommitTitleEdit(guid, QStringLiteral("old"), &doc));

@@ -1,6 +1,7 @@
 #include "base/trace.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
+#include "support/item_builder.h"
 #include "views/month_bold_days.h"
 #include "views/month_view.h"
 
@@ -16,23 +17,15 @@ QDate DateOf(const COrgDateTime& date) {
     return date.ToQDateTime().date();
 }
 
-COrgItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end,
-              const QString& folder = QStringLiteral("\\Work")) {
-    COrgItem item;
-    item.CreateGuid();
-    item.SetType(OrgItemTask);
-    item.SetTitle(title);
-    item.SetFolders({folder});
-    item.SetTaskStart(start);
-    item.SetTaskEnd(end);
-    return item;
+COrgTestItem Task(const QString& title, const COrgDateTime& start, const COrgDateTime& end,
+                  const QString& folder = QStringLiteral("\\Work")) {
+    return COrgTestItem(OrgItemTask, title).In({folder}).From(start).To(end);
 }
 
-COrgItem Weekly(COrgItem item, const QString& weekdays) {
-    item.Vars().SetInt64(kOrgVarRepeatActive, 1);
-    item.Vars().SetString(kOrgVarRepeatType, QStringLiteral("weekly"));
-    item.Vars().SetString(kOrgVarRepeatWeekdays, weekdays);
-    return item;
+COrgTestItem Weekly(COrgTestItem task, const QString& weekdays) {
+    return task.Var(kOrgVarRepeatActive, 1)
+        .Var(kOrgVarRepeatType, "weekly")
+        .Var(kOrgVarRepeatWeekdays, weekdays);
 }
 
 // Days of the month whose bit is set.
