@@ -13,6 +13,7 @@
 #include "platform/fake_main_window.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 #include "views/columns.h"
 #include "views/ui/display_pane.h"
@@ -142,20 +143,15 @@ protected:
 
     QString Add(int type, const QString& title, const QString& folder, int priority, int completion,
                 const QString& room, bool deadline = false) {
-        COrgItem item;
-        item.CreateGuid();
-        item.SetType(type);
-        item.SetTitle(title);
-        item.SetFolders({folder});
-        item.SetPriority(priority);
-        item.SetCompletion(completion);
-        item.SetCreated(COrgDateTime(45000.0 + priority));
+        COrgTestItem item = COrgTestItem(type, title)
+                                .In({folder})
+                                .Priority(priority)
+                                .Completion(completion)
+                                .Created(COrgDateTime(45000.0 + priority));
         if (!room.isEmpty())
-            item.Vars().SetString(QStringLiteral("Room"), room);
-        if (deadline) {
-            item.SetTaskEnd(COrgDateTime(45100.0));
-            item.SetFlags(item.GetFlags() | kOrgFlagDeadline);
-        }
+            item.Var("Room", room);
+        if (deadline)
+            item.To(COrgDateTime(45100.0)).Flag(kOrgFlagDeadline);
         return OrgGetCurDoc()->AddItem(item).GetGuid();
     }
 
