@@ -55,17 +55,21 @@ public:
             const COrgRtfTokenizer::SToken token = tokens_.Next();
             switch (token.kind) {
             case COrgRtfTokenizer::EKind::End:
+                Interrupt();
                 done = true;
                 break;
             case COrgRtfTokenizer::EKind::GroupOpen:
+                Interrupt();
                 Flush();
                 groups_.Open();
                 break;
             case COrgRtfTokenizer::EKind::GroupClose:
+                Interrupt();
                 Flush();
                 done = CloseGroup(); // whatever follows the document is not part of it
                 break;
             case COrgRtfTokenizer::EKind::Word:
+                Interrupt();
                 Flush();
                 ControlWord(token.word, token.hasParameter, token.parameter);
                 break;
@@ -74,9 +78,10 @@ public:
                 break;
             case COrgRtfTokenizer::EKind::HexByte:
                 if (Reading() && !groups_.TakeFallback() && token.byte > 0)
-                    Character(Decode(static_cast<unsigned char>(token.byte)));
+                    Decode(static_cast<unsigned char>(token.byte));
                 break;
             case COrgRtfTokenizer::EKind::Binary:
+                Interrupt();
                 if (Reading())
                     groups_.TakeFallback();
                 break;
@@ -113,7 +118,8 @@ private:
     void TextRun(const COrgRtfTokenizer::SToken& token) {
         if (!Reading())
             return;
-        if (token.printable && !groups_.InFallback() && State().destination == Destination::Text) {
+        if (token.printable && !groups_.InFallback() && !decoder_.Waiting() &&
+            State().destination == Destination::Text) {
             pending_.append(QLatin1String(token.text.data(), token.text.size()));
             return;
         }
@@ -123,11 +129,20 @@ private:
                 continue;
             if (groups_.TakeFallback())
                 continue;
-            Character(c < 0x80 ? QChar(c) : Decode(c));
+            if (c < 0x80 && !decoder_.Waiting())
+                Character(QChar(c));
+            else
+                Decode(c);
         }
     }
 
-    QChar Decode(unsigned char byte) { return OrgCodePageChar(byte, codePages_.CodePage(State().font)); }
+    void Decode(unsigned char byte) {
+        decoder_.Byte(byte, codePages_.Page(State().font), [this](QChar c) { Character(c); });
+    }
+    // A lead byte still waiting for the rest of its character gets no more of it.
+    void Interrupt() {
+        decoder_.Interrupt([this](QChar c) { Character(c); });
+    }
 
     // One character of whatever destination is being read.
     void Character(QChar c) {
@@ -162,6 +177,8 @@ private:
     }
 
     void ControlSymbol(unsigned char symbol) {
+        if (symbol != '\\' && symbol != '{' && symbol != '}')
+            Interrupt();
         if (groups_.Overflowing())
             return;
         if (symbol == '*') {
@@ -178,7 +195,8 @@ private:
         case '\\':
         case '{':
         case '}':
-            Character(QChar(symbol));
+            // Escaped markup can also end a double-byte character ("\'95\\").
+            Decode(symbol);
             break;
         case '~':
             Character(QChar(0x00A0));
@@ -412,6 +430,7 @@ private:
     COrgRtfTokenizer tokens_;
     COrgRtfGroups<GroupState> groups_;
     COrgRtfCodePages codePages_;
+    COrgRtfByteDecoder decoder_;
     bool closed_ = false;
     EOrgRichAlign endAlign_ = EOrgRichAlign::Left;
 

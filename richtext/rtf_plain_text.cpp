@@ -27,15 +27,19 @@ public:
             const COrgRtfTokenizer::SToken token = tokens_.Next();
             switch (token.kind) {
             case COrgRtfTokenizer::EKind::End:
+                Interrupt();
                 return Finish();
             case COrgRtfTokenizer::EKind::GroupOpen:
+                Interrupt();
                 groups_.Open();
                 break;
             case COrgRtfTokenizer::EKind::GroupClose:
+                Interrupt();
                 if (groups_.Close())
                     return Finish(); // whatever follows the document is not part of it
                 break;
             case COrgRtfTokenizer::EKind::Word:
+                Interrupt();
                 ControlWord(token);
                 break;
             case COrgRtfTokenizer::EKind::Symbol:
@@ -43,16 +47,17 @@ public:
                 break;
             case COrgRtfTokenizer::EKind::HexByte:
                 if (InText() && !groups_.TakeFallback() && token.byte > 0)
-                    out_.append(Decode(static_cast<unsigned char>(token.byte)));
+                    Decode(static_cast<unsigned char>(token.byte));
                 break;
             case COrgRtfTokenizer::EKind::Binary:
+                Interrupt();
                 if (InText())
                     groups_.TakeFallback();
                 break;
             case COrgRtfTokenizer::EKind::Text:
                 if (!InText())
                     break;
-                if (token.printable && !groups_.InFallback())
+                if (token.printable && !groups_.InFallback() && !decoder_.Waiting())
                     out_.append(QLatin1String(token.text.data(), token.text.size()));
                 else
                     TextRun(token.text);
@@ -75,7 +80,7 @@ private:
         const char* p = run.data();
         const char* const end = p + run.size();
         while (p < end) {
-            if (!groups_.InFallback()) {
+            if (!groups_.InFallback() && !decoder_.Waiting()) {
                 const char* const ascii = p;
                 while (p < end && static_cast<unsigned char>(*p) >= 0x20 &&
                        static_cast<unsigned char>(*p) < 0x80)
@@ -91,15 +96,24 @@ private:
                 continue;
             if (groups_.TakeFallback())
                 continue;
-            out_.append(c < 0x80 ? QChar(c) : Decode(c));
+            if (c < 0x80 && !decoder_.Waiting())
+                out_.append(QChar(c));
+            else
+                Decode(c);
         }
     }
 
-    QChar Decode(unsigned char byte) {
-        return OrgCodePageChar(byte, codePages_.CodePage(groups_.Top().font));
+    void Decode(unsigned char byte) {
+        decoder_.Byte(byte, codePages_.Page(groups_.Top().font), [this](QChar c) { out_.append(c); });
+    }
+    // A lead byte still waiting for the rest of its character gets no more of it.
+    void Interrupt() {
+        decoder_.Interrupt([this](QChar c) { out_.append(c); });
     }
 
     void ControlSymbol(unsigned char symbol) {
+        if (symbol != '\\' && symbol != '{' && symbol != '}')
+            Interrupt();
         if (groups_.Overflowing())
             return;
         GroupState& state = groups_.Top();
@@ -116,7 +130,8 @@ private:
         case '\\':
         case '{':
         case '}':
-            out_.append(QChar(symbol));
+            // Escaped markup can also end a double-byte character ("\'95\\").
+            Decode(symbol);
             break;
         case '~':
             out_.append(QChar(0x00A0));
@@ -229,6 +244,7 @@ private:
     COrgRtfTokenizer tokens_;
     COrgRtfGroups<GroupState> groups_;
     COrgRtfCodePages codePages_;
+    COrgRtfByteDecoder decoder_;
     QString out_;
     qsizetype paragraphEnd_ = -1;
 };

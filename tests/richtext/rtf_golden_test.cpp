@@ -200,9 +200,9 @@ const GoldenCase kCases[] = {
      R"(L|<>\u0430\u0105\u00B9\u00B9\u00B9\u0155)"},
     {"GreekMacAndJapaneseFonts",
      R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset161 Greek;}{\f2\fcharset77 Mac;}{\f3\fcharset128 Jp;}})"
-     R"(\f0\'e1\f1\'e1\f2\'e1\f3\'82\'a0{\ansicpg1253\f0\'e1}})",
-     R"(\u00E1\u00E1\u00E1\u201A\u00A0\u03B1)",
-     R"(L|<>\u00E1<Greek>\u00E1<Mac>\u00E1<Jp>\u201A\u00A0<>\u03B1)"},
+     R"(\f0\'e1\f1\'e1\f2\'e1\'b9\f3\'82\'a0{\ansicpg1253\f0\'e1}})",
+     R"(\u00E1\u03B1\u00E1\u0105\u3042\u03B1)",
+     R"(L|<>\u00E1<Greek>\u03B1<Mac>\u00E1\u0105<Jp>\u3042<>\u03B1)"},
     {"FontNames",
      R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0   Ar\'e9al  ;}{\f1\fcharset204 \'c0\'e1\'e2;})"
      R"({\f2 Uni\u233?code;}{\f3 Cut}{\f4{\*\panose 0102}Pan\tab ose;}{\f5 Semi;colon;}{\f6 Brace\{\};}{\f7;}})"
