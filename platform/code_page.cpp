@@ -69,18 +69,18 @@ const ReverseMap& ReverseFor(int codePage) {
 }
 
 // Where Windows puts lead bytes and the bytes that may follow them.
-struct SDoubleByteLayout {
+struct DoubleByteLayout {
     std::array<std::pair<unsigned char, unsigned char>, 2> lead;
     std::array<std::pair<unsigned char, unsigned char>, 3> trail;
 };
 
-const SDoubleByteLayout* DoubleByteLayout(int codePage) {
-    static constexpr SDoubleByteLayout k932{{{{0x81, 0x9F}, {0xE0, 0xFC}}},
-                                            {{{0x40, 0x7E}, {0x80, 0xFC}, {0, 0}}}};
-    static constexpr SDoubleByteLayout k936{{{{0x81, 0xFE}, {0, 0}}}, {{{0x40, 0x7E}, {0x80, 0xFE}, {0, 0}}}};
-    static constexpr SDoubleByteLayout k949{{{{0x81, 0xFE}, {0, 0}}},
-                                            {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}};
-    static constexpr SDoubleByteLayout k950{{{{0x81, 0xFE}, {0, 0}}}, {{{0x40, 0x7E}, {0xA1, 0xFE}, {0, 0}}}};
+const DoubleByteLayout* LayoutOf(int codePage) {
+    static constexpr DoubleByteLayout k932{{{{0x81, 0x9F}, {0xE0, 0xFC}}},
+                                           {{{0x40, 0x7E}, {0x80, 0xFC}, {0, 0}}}};
+    static constexpr DoubleByteLayout k936{{{{0x81, 0xFE}, {0, 0}}}, {{{0x40, 0x7E}, {0x80, 0xFE}, {0, 0}}}};
+    static constexpr DoubleByteLayout k949{{{{0x81, 0xFE}, {0, 0}}},
+                                           {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}};
+    static constexpr DoubleByteLayout k950{{{{0x81, 0xFE}, {0, 0}}}, {{{0x40, 0x7E}, {0xA1, 0xFE}, {0, 0}}}};
     switch (codePage) {
     case 932:
         return &k932;
@@ -159,7 +159,7 @@ bool COrgCodePage::FromConverter(int codePage) {
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
         return false;
-    const SDoubleByteLayout* layout = DoubleByteLayout(codePage);
+    const DoubleByteLayout* layout = LayoutOf(codePage);
     for (int byte = 0x80; byte < 0x100; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
         m_lead[b] = layout && InRanges(b, layout->lead);
