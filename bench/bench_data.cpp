@@ -59,30 +59,6 @@ QString Guid(CRandom& random) {
         .toUpper();
 }
 
-// About 1 KB of RTF as a rich-edit control writes it: a header, paragraphs, the odd accented
-// letter and bold run.
-QByteArray RtfBody(CRandom& random) {
-    QByteArray body = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 "
-                      "Arial;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-    const QStringList& words = Words();
-    int inParagraph = 0;
-    while (body.size() < 1000) {
-        const int pick = random.Below(100);
-        if (pick < 3)
-            body += "caf\\'e9 ";
-        else if (pick < 5)
-            body += "\\b important\\b0  ";
-        body += words.at(random.Below(int(words.size()))).toLatin1();
-        body += ' ';
-        if (++inParagraph == 14) {
-            body += "\\par\r\n";
-            inParagraph = 0;
-        }
-    }
-    body += "\\par\r\n}\r\n";
-    return body;
-}
-
 COrgDateTime RandomDate(CRandom& random, double from, double days) {
     return COrgDateTime(from + std::floor(random.Unit() * days) + std::round(random.Unit() * 96.0) / 96.0);
 }
@@ -132,6 +108,28 @@ std::map<int, std::unique_ptr<COrgDocument>>& OpenDocuments() {
 
 } // namespace
 
+QByteArray OrgBenchRtfBody(CRandom& random, int size) {
+    QByteArray body = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                      "Arial;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    const QStringList& words = Words();
+    int inParagraph = 0;
+    while (body.size() < size) {
+        const int pick = random.Below(100);
+        if (pick < 3)
+            body += "caf\\'e9 ";
+        else if (pick < 5)
+            body += "\\b important\\b0  ";
+        body += words.at(random.Below(int(words.size()))).toLatin1();
+        body += ' ';
+        if (++inParagraph == 14) {
+            body += "\\par\r\n";
+            inParagraph = 0;
+        }
+    }
+    body += "\\par\r\n}\r\n";
+    return body;
+}
+
 QString OrgBenchPassword() {
     return QStringLiteral("bench-password");
 }
@@ -164,7 +162,7 @@ void OrgBenchFillDocument(COrgDocument& doc, int itemCount) {
                 itemFolders << folder;
         }
         item.SetFolders(itemFolders);
-        item.SetBody(RtfBody(random));
+        item.SetBody(OrgBenchRtfBody(random, 1000));
         item.SetPriority(random.Below(5) * 25);
 
         COrgVarSet& vars = item.Vars();

@@ -3,6 +3,7 @@
 // and process and kept as files, plain and in the password container, plus an open copy for
 // benchmarks that work on a loaded database.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +28,10 @@ private:
 
 // The password of the encrypted benchmark files.
 QString OrgBenchPassword();
+
+// RTF as a rich-edit control writes it, of about `size` bytes: a header, paragraphs of common
+// words, the odd accented letter and bold run. The item bodies of the databases are 1000 bytes.
+QByteArray OrgBenchRtfBody(CRandom& random, int size);
 
 // Fills an empty document with itemCount items: a tree of 344 folders three levels deep, and a
 // mix of tasks, to-dos, notes and contacts with titles, keywords, dates, five to eleven variables,

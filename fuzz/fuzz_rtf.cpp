@@ -1,4 +1,6 @@
-// Feeds arbitrary bytes to the RTF reader: it must neither crash, hang nor grow memory without bound.
+// Feeds arbitrary bytes to both RTF readers: they must neither crash, hang nor grow memory without
+// bound.
+#include "richtext/rtf_document.h"
 #include "richtext/rtf_plain_text.h"
 
 #include <QByteArray>
@@ -10,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = OrgRtfToPlainText(body);
     // Nothing the reader writes is longer than the bytes it was written from.
     if (text.size() > body.size())
+        __builtin_trap();
+    const COrgRichDocument document = OrgRtfToRichDocument(body);
+    if (document.paragraphs.empty())
         __builtin_trap();
     return 0;
 }

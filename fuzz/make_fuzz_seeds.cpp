@@ -138,6 +138,12 @@ int main(int argc, char** argv) {
         ("{\\rtf1{\\*\\generator x;}{\\pict\\wmetafile8 0102ab}{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt "
          "link}}\\par}"),
         "{\\rtf1 {{{nested}}} \\{braces\\} \\\\ back\\-slash\\~\\_}",
+        // Notes from other Windows systems: fonts of other character sets, double-byte pages.
+        ("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72;}"
+         "{\\f1\\fcharset161 Greek;}}\\f0 \\'93\\'fa\\'96\\'7b\\'83e\\'95\\\\ \\f1\\'e1\\'e2\\par}"),
+        "{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0\\fcharset136 T;}}\\f0\\uc2\\u25105\\'a7\\'da\\'a7]\\'a4U}",
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\cpg949 K;}{\\f1\\fcharset222 "
+        "Th;}}\\f0\\'b0\\'a1{\\f1\\'a1}\\'82}",
     };
     int n = 0;
     for (const char* body : bodies)

@@ -1,11 +1,12 @@
 #include "platform/code_page.h"
 
+#include <QStringDecoder>
 #include <array>
 #include <unordered_map>
 
 namespace {
-// Upper halves (bytes 0x80 to 0xFF) of the Windows code pages the program meets. Bytes a code page
-// leaves undefined map to their C1 control character, as Windows does, so nothing is lost on reading.
+// Upper halves (bytes 0x80 to 0xFF) of the code pages that need no converter: the database's and
+// the passwords' 1252 and its two neighbours. 0xFFFD marks a byte the page leaves undefined.
 constexpr std::array<char16_t, 128> kCp1252 = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
     0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
@@ -45,17 +46,6 @@ constexpr std::array<char16_t, 128> kCp1251 = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-const std::array<char16_t, 128>* TableFor(int codePage) {
-    switch (codePage) {
-    case 1250:
-        return &kCp1250;
-    case 1251:
-        return &kCp1251;
-    default:
-        return &kCp1252;
-    }
-}
-
 using ReverseMap = std::unordered_map<char16_t, char>;
 
 const ReverseMap& ReverseFor(int codePage) {
@@ -77,25 +67,229 @@ const ReverseMap& ReverseFor(int codePage) {
         return r1252;
     }
 }
+
+// Where Windows puts lead bytes and the bytes that may follow them.
+struct DoubleByteLayout {
+    std::array<std::pair<unsigned char, unsigned char>, 2> lead;
+    std::array<std::pair<unsigned char, unsigned char>, 3> trail;
+};
+
+const DoubleByteLayout* LayoutOf(int codePage) {
+    static constexpr DoubleByteLayout k932{{{{0x81, 0x9F}, {0xE0, 0xFC}}},
+                                           {{{0x40, 0x7E}, {0x80, 0xFC}, {0, 0}}}};
+    static constexpr DoubleByteLayout k936{{{{0x81, 0xFE}, {0, 0}}}, {{{0x40, 0x7E}, {0x80, 0xFE}, {0, 0}}}};
+    static constexpr DoubleByteLayout k949{{{{0x81, 0xFE}, {0, 0}}},
+                                           {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}};
+    static constexpr DoubleByteLayout k950{{{{0x81, 0xFE}, {0, 0}}}, {{{0x40, 0x7E}, {0xA1, 0xFE}, {0, 0}}}};
+    switch (codePage) {
+    case 932:
+        return &k932;
+    case 936:
+        return &k936;
+    case 949:
+        return &k949;
+    case 950:
+        return &k950;
+    default:
+        return nullptr;
+    }
+}
+
+bool InRanges(unsigned char byte, const auto& ranges) {
+    for (const auto& [first, last] : ranges) {
+        if (first != 0 && byte >= first && byte <= last)
+            return true;
+    }
+    return false;
+}
+
+// What a byte the page leaves undefined reads as.
+char16_t Undefined(unsigned char byte) {
+    return byte < 0xA0 ? char16_t(byte) : char16_t(0xFFFD);
+}
+
+// The one character the converter makes of bytes, or 0 when it makes none, several, or one that
+// only stands for its failure (ICU substitutes U+001A in some pages). The converter's error flag
+// is no help: once set, resetting the state does not clear it.
+char16_t ConvertedChar(QStringDecoder& decoder, QByteArrayView bytes) {
+    decoder.resetState();
+    const QString text = decoder(bytes);
+    if (text.size() != 1)
+        return 0;
+    const char16_t c = text[0].unicode();
+    if (c == 0xFFFD || (c == 0x1A && bytes != QByteArrayView("\x1A")))
+        return 0;
+    return c;
+}
+
 } // namespace
 
+COrgCodePage::COrgCodePage(int codePage) {
+    for (int byte = 0; byte < 0x80; ++byte)
+        m_single[byte] = char16_t(byte);
+    const std::array<char16_t, 128>* table = nullptr;
+    switch (codePage) {
+    case 1250:
+        table = &kCp1250;
+        break;
+    case 1251:
+        table = &kCp1251;
+        break;
+    case 1252:
+        table = &kCp1252;
+        break;
+    default:
+        if (FromConverter(codePage))
+            m_number = codePage;
+        else
+            table = &kCp1252; // this Qt cannot convert the page
+        break;
+    }
+    if (table) {
+        m_number = table == &kCp1252 ? 1252 : codePage;
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            const char16_t c = (*table)[byte - 0x80];
+            m_single[byte] = c == 0xFFFD ? Undefined(static_cast<unsigned char>(byte)) : c;
+        }
+    }
+}
+
+bool COrgCodePage::FromConverter(int codePage) {
+    const QByteArray name = "windows-" + QByteArray::number(codePage);
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return false;
+    const DoubleByteLayout* layout = LayoutOf(codePage);
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        m_lead[b] = layout && InRanges(b, layout->lead);
+        const char c = static_cast<char>(b);
+        if (m_lead[b]) {
+            m_single[b] = 0xFFFD;
+            continue;
+        }
+        const char16_t converted = ConvertedChar(decoder, QByteArrayView(&c, 1));
+        m_single[b] = converted ? converted : Undefined(b);
+    }
+    if (!layout)
+        return true;
+    m_pairs.assign(128 * 256, 0);
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        if (!m_lead[lead])
+            continue;
+        for (int trail = 0; trail < 0x100; ++trail) {
+            const auto t = static_cast<unsigned char>(trail);
+            if (!InRanges(t, layout->trail))
+                continue;
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            const char16_t converted = ConvertedChar(decoder, QByteArrayView(pair, 2));
+            m_pairs[static_cast<size_t>(lead & 0x7F) * 256 + t] = converted ? converted : char16_t(0xFFFD);
+        }
+    }
+    return true;
+}
+
+const COrgCodePage& COrgCodePage::Get(int codePage) {
+    switch (codePage) {
+    case 874: {
+        static const COrgCodePage page(874);
+        return page;
+    }
+    case 932: {
+        static const COrgCodePage page(932);
+        return page;
+    }
+    case 936: {
+        static const COrgCodePage page(936);
+        return page;
+    }
+    case 949: {
+        static const COrgCodePage page(949);
+        return page;
+    }
+    case 950: {
+        static const COrgCodePage page(950);
+        return page;
+    }
+    case 1250: {
+        static const COrgCodePage page(1250);
+        return page;
+    }
+    case 1251: {
+        static const COrgCodePage page(1251);
+        return page;
+    }
+    case 1253: {
+        static const COrgCodePage page(1253);
+        return page;
+    }
+    case 1254: {
+        static const COrgCodePage page(1254);
+        return page;
+    }
+    case 1255: {
+        static const COrgCodePage page(1255);
+        return page;
+    }
+    case 1256: {
+        static const COrgCodePage page(1256);
+        return page;
+    }
+    case 1257: {
+        static const COrgCodePage page(1257);
+        return page;
+    }
+    case 1258: {
+        static const COrgCodePage page(1258);
+        return page;
+    }
+    default: {
+        static const COrgCodePage page(1252);
+        return page;
+    }
+    }
+}
+
 bool OrgIsKnownCodePage(int codePage) {
-    return codePage == 1250 || codePage == 1251 || codePage == 1252;
+    return COrgCodePage::Get(codePage).Number() == codePage;
+}
+
+bool OrgIsDoubleByteCodePage(int codePage) {
+    return COrgCodePage::Get(codePage).IsDoubleByte();
+}
+
+bool OrgIsLeadByte(int codePage, unsigned char byte) {
+    return COrgCodePage::Get(codePage).IsLeadByte(byte);
 }
 
 QChar OrgCodePageChar(unsigned char byte, int codePage) {
-    if (byte < 0x80)
-        return QChar(byte);
-    const char16_t unit = (*TableFor(codePage))[byte - 0x80];
-    return QChar(unit == 0xFFFD ? char16_t(byte) : unit);
+    return QChar(COrgCodePage::Get(codePage).Char(byte));
 }
 
-QString OrgCodePageToUnicode(const QByteArray& bytes, int codePage) {
-    QString text;
-    text.resize(bytes.size());
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = OrgCodePageChar(static_cast<unsigned char>(bytes[i]), codePage);
+QString OrgCodePageToUnicode(QByteArrayView bytes, int codePage) {
+    const COrgCodePage& page = COrgCodePage::Get(codePage);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QChar* out = begin;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    if (!page.IsDoubleByte()) {
+        while (p < end)
+            *out++ = QChar(page.Char(*p++));
+        return text;
+    }
+    while (p < end) {
+        const unsigned char byte = *p++;
+        if (!page.IsLeadByte(byte)) {
+            *out++ = QChar(page.Char(byte));
+            continue;
+        }
+        const char16_t pair = p < end ? page.Pair(byte, *p) : 0;
+        if (pair != 0)
+            ++p;
+        *out++ = QChar(pair != 0 ? pair : char16_t(0xFFFD));
+    }
+    text.truncate(out - begin);
     return text;
 }
 

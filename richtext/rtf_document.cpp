@@ -1,176 +1,28 @@
 #include "richtext/rtf_document.h"
 
 #include "platform/code_page.h"
+#include "richtext/rtf_code_pages.h"
+#include "richtext/rtf_groups.h"
+#include "richtext/rtf_keywords.h"
 #include "richtext/rtf_plain_text.h"
 #include "richtext/rtf_tokenizer.h"
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
 
 constexpr QChar kLineBreak(0x2028);
 
-// Real bodies nest a handful of levels; deeper groups are read as skipped so that a hostile body
-// cannot grow the group stack without bound.
-constexpr qsizetype kMaxGroupDepth = 1000;
 // RTF's size when a body gives none: 12 points.
 constexpr int kRtfDefaultHalfPoints = 24;
-
-enum class Action : std::uint8_t {
-    Text,      // the word stands for the characters in `text`
-    Paragraph, // a paragraph end
-    ParagraphReset,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    AnsiCodePage,
-    DefaultFont,
-    Font,
-    FontCharset,
-    FontCodePage,
-    FontSize,
-    Plain, // resets character formatting, the font included
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    Color,
-    Red,
-    Green,
-    Blue,
-    Unicode,
-    FallbackCount,
-    FontTable,
-    ColorTable,
-    Skip, // a group that holds no text of the document
-};
-
-struct Keyword {
-    std::string_view name;
-    Action action;
-    std::u16string_view text = {};
-};
-
-// Sorted by name for the binary search. The text keywords and skipped destinations are those the
-// plain-text reader knows, so both readers agree on what the text of a body is.
-constexpr std::array kKeywords = {
-    Keyword{"ansicpg", Action::AnsiCodePage},
-    Keyword{"b", Action::Bold},
-    Keyword{"blue", Action::Blue},
-    Keyword{"bullet", Action::Text, u"\u2022"},
-    Keyword{"cell", Action::Text, u"\t"},
-    Keyword{"cf", Action::Color},
-    Keyword{"colorschememapping", Action::Skip},
-    Keyword{"colortbl", Action::ColorTable},
-    Keyword{"cpg", Action::FontCodePage},
-    Keyword{"datastore", Action::Skip},
-    Keyword{"deff", Action::DefaultFont},
-    Keyword{"emdash", Action::Text, u"\u2014"},
-    Keyword{"endash", Action::Text, u"\u2013"},
-    Keyword{"f", Action::Font},
-    Keyword{"fcharset", Action::FontCharset},
-    Keyword{"filetbl", Action::Skip},
-    Keyword{"fldinst", Action::Skip},
-    Keyword{"fonttbl", Action::FontTable},
-    Keyword{"footer", Action::Skip},
-    Keyword{"footerf", Action::Skip},
-    Keyword{"footerl", Action::Skip},
-    Keyword{"footerr", Action::Skip},
-    Keyword{"fs", Action::FontSize},
-    Keyword{"generator", Action::Skip},
-    Keyword{"green", Action::Green},
-    Keyword{"header", Action::Skip},
-    Keyword{"headerf", Action::Skip},
-    Keyword{"headerl", Action::Skip},
-    Keyword{"headerr", Action::Skip},
-    Keyword{"i", Action::Italic},
-    Keyword{"info", Action::Skip},
-    Keyword{"latentstyles", Action::Skip},
-    Keyword{"ldblquote", Action::Text, u"\u201C"},
-    Keyword{"line", Action::Text, u"\u2028"},
-    Keyword{"listoverridetable", Action::Skip},
-    Keyword{"listtable", Action::Skip},
-    Keyword{"listtext", Action::Skip},
-    Keyword{"lquote", Action::Text, u"\u2018"},
-    Keyword{"objdata", Action::Skip},
-    Keyword{"object", Action::Skip},
-    Keyword{"par", Action::Paragraph},
-    Keyword{"pard", Action::ParagraphReset},
-    Keyword{"pict", Action::Skip},
-    Keyword{"plain", Action::Plain},
-    Keyword{"pntext", Action::Skip},
-    Keyword{"qc", Action::AlignCenter},
-    Keyword{"qj", Action::AlignJustify},
-    Keyword{"ql", Action::AlignLeft},
-    Keyword{"qr", Action::AlignRight},
-    Keyword{"rdblquote", Action::Text, u"\u201D"},
-    Keyword{"red", Action::Red},
-    Keyword{"revtbl", Action::Skip},
-    // A table row ends a line of the text, not a paragraph of it.
-    Keyword{"row", Action::Text, u"\u2028"},
-    Keyword{"rquote", Action::Text, u"\u2019"},
-    Keyword{"rsidtbl", Action::Skip},
-    Keyword{"strike", Action::Strike},
-    Keyword{"striked", Action::Strike},
-    Keyword{"stylesheet", Action::Skip},
-    Keyword{"tab", Action::Text, u"\t"},
-    Keyword{"themedata", Action::Skip},
-    Keyword{"u", Action::Unicode},
-    Keyword{"uc", Action::FallbackCount},
-    Keyword{"ul", Action::Underline},
-    Keyword{"uld", Action::Underline},
-    Keyword{"uldash", Action::Underline},
-    Keyword{"uldashd", Action::Underline},
-    Keyword{"uldashdd", Action::Underline},
-    Keyword{"uldb", Action::Underline},
-    Keyword{"ulhwave", Action::Underline},
-    Keyword{"ulldash", Action::Underline},
-    Keyword{"ulnone", Action::UnderlineNone},
-    Keyword{"ulth", Action::Underline},
-    Keyword{"ulthd", Action::Underline},
-    Keyword{"ulthdash", Action::Underline},
-    Keyword{"ulthdashd", Action::Underline},
-    Keyword{"ulthdashdd", Action::Underline},
-    Keyword{"ulthldash", Action::Underline},
-    Keyword{"ululdbwave", Action::Underline},
-    Keyword{"ulw", Action::Underline},
-    Keyword{"ulwave", Action::Underline},
-    Keyword{"xmlnstbl", Action::Skip},
-};
-static_assert(std::ranges::is_sorted(kKeywords, {}, &Keyword::name));
-
-const Keyword* FindKeyword(std::string_view name) {
-    const auto found = std::ranges::lower_bound(kKeywords, name, {}, &Keyword::name);
-    return found != kKeywords.end() && found->name == name ? &*found : nullptr;
-}
-
-// 0 stands for the document's code page: fonts of the ANSI and default sets follow \ansicpg.
-constexpr int kDocumentCodePage = 0;
-
-int CharsetCodePage(int charset) {
-    switch (charset) {
-    case 0:
-    case 1:
-        return kDocumentCodePage;
-    case 238:
-        return 1250;
-    case 204:
-        return 1251;
-    default:
-        return 1252;
-    }
-}
 
 enum class Destination : std::uint8_t { Text, FontTable, ColorTable, Skip };
 
 struct GroupState {
     Destination destination = Destination::Text;
-    int fallbackCount = 1;
     int font = -1; // -1: the document's default font
     int halfPoints = kRtfDefaultHalfPoints;
     int color = 0; // index in the colour table; 0 is the automatic colour
@@ -184,7 +36,6 @@ struct GroupState {
 struct FontEntry {
     QString name;
     bool named = false; // the ";" after the name has been read
-    int codePage = kDocumentCodePage;
 };
 
 struct ColorEntry {
@@ -199,24 +50,26 @@ public:
     explicit RichReader(QByteArrayView rtf) : tokens_(rtf) {}
 
     COrgRichDocument Read() {
-        stack_.reserve(32);
-        stack_.push_back(GroupState{}); // outside the document
         bool done = false;
         while (!done) {
             const COrgRtfTokenizer::SToken token = tokens_.Next();
             switch (token.kind) {
             case COrgRtfTokenizer::EKind::End:
+                Interrupt();
                 done = true;
                 break;
             case COrgRtfTokenizer::EKind::GroupOpen:
+                Interrupt();
                 Flush();
-                OpenGroup();
+                groups_.Open();
                 break;
             case COrgRtfTokenizer::EKind::GroupClose:
+                Interrupt();
                 Flush();
                 done = CloseGroup(); // whatever follows the document is not part of it
                 break;
             case COrgRtfTokenizer::EKind::Word:
+                Interrupt();
                 Flush();
                 ControlWord(token.word, token.hasParameter, token.parameter);
                 break;
@@ -224,15 +77,16 @@ public:
                 ControlSymbol(token.symbol);
                 break;
             case COrgRtfTokenizer::EKind::HexByte:
-                if (Reading() && !TakeFallback() && token.byte > 0)
-                    Character(OrgCodePageChar(static_cast<unsigned char>(token.byte), CodePage()));
+                if (Reading() && !groups_.TakeFallback() && token.byte > 0)
+                    Decode(static_cast<unsigned char>(token.byte));
                 break;
             case COrgRtfTokenizer::EKind::Binary:
+                Interrupt();
                 if (Reading())
-                    TakeFallback();
+                    groups_.TakeFallback();
                 break;
             case COrgRtfTokenizer::EKind::Text:
-                TextRun(token.text);
+                TextRun(token);
                 break;
             }
         }
@@ -249,54 +103,45 @@ public:
     }
 
 private:
-    GroupState& State() { return stack_.back(); }
-    bool Reading() const { return overflow_ == 0 && stack_.back().destination != Destination::Skip; }
-
-    void OpenGroup() {
-        fallbackLeft_ = 0;
-        if (overflow_ > 0 || static_cast<qsizetype>(stack_.size()) > kMaxGroupDepth) {
-            ++overflow_;
-            return;
-        }
-        stack_.push_back(stack_.back());
-    }
+    GroupState& State() { return groups_.Top(); }
+    bool Reading() const { return !groups_.Overflowing() && groups_.Top().destination != Destination::Skip; }
 
     bool CloseGroup() {
-        fallbackLeft_ = 0;
-        if (overflow_ > 0) {
-            --overflow_;
-            return false;
-        }
-        if (stack_.size() <= 1)
-            return false;
-        if (stack_.size() == 2) {
+        if (!groups_.Overflowing() && groups_.Depth() == 1) {
             // The document's own group: its paragraph settings are those of the last paragraph.
             endAlign_ = State().align;
             closed_ = true;
         }
-        stack_.pop_back();
-        return stack_.size() == 1;
+        return groups_.Close();
     }
 
-    // The fallback characters after \u stand in for it in readers that lack Unicode.
-    bool TakeFallback() {
-        if (fallbackLeft_ == 0)
-            return false;
-        --fallbackLeft_;
-        return true;
-    }
-
-    void TextRun(QByteArrayView bytes) {
+    void TextRun(const COrgRtfTokenizer::SToken& token) {
         if (!Reading())
             return;
-        for (const char byte : bytes) {
+        if (token.printable && !groups_.InFallback() && !decoder_.Waiting() &&
+            State().destination == Destination::Text) {
+            pending_.append(QLatin1String(token.text.data(), token.text.size()));
+            return;
+        }
+        for (const char byte : token.text) {
             const unsigned char c = static_cast<unsigned char>(byte);
             if (c < 0x20 && c != '\t')
                 continue;
-            if (TakeFallback())
+            if (groups_.TakeFallback())
                 continue;
-            Character(c < 0x80 ? QChar(c) : OrgCodePageChar(c, CodePage()));
+            if (c < 0x80 && !decoder_.Waiting())
+                Character(QChar(c));
+            else
+                Decode(c);
         }
+    }
+
+    void Decode(unsigned char byte) {
+        decoder_.Byte(byte, codePages_.Page(State().font), [this](QChar c) { Character(c); });
+    }
+    // A lead byte still waiting for the rest of its character gets no more of it.
+    void Interrupt() {
+        decoder_.Interrupt([this](QChar c) { Character(c); });
     }
 
     // One character of whatever destination is being read.
@@ -332,23 +177,26 @@ private:
     }
 
     void ControlSymbol(unsigned char symbol) {
-        if (overflow_ > 0)
+        if (symbol != '\\' && symbol != '{' && symbol != '}')
+            Interrupt();
+        if (groups_.Overflowing())
             return;
         if (symbol == '*') {
             // An ignorable destination: whatever it is, it holds no text of the document.
-            if (State().destination == Destination::Text && TakeFallback())
+            if (State().destination == Destination::Text && groups_.TakeFallback())
                 return;
             Flush();
             State().destination = Destination::Skip;
             return;
         }
-        if (!Reading() || TakeFallback())
+        if (!Reading() || groups_.TakeFallback())
             return;
         switch (symbol) {
         case '\\':
         case '{':
         case '}':
-            Character(QChar(symbol));
+            // Escaped markup can also end a double-byte character ("\'95\\").
+            Decode(symbol);
             break;
         case '~':
             Character(QChar(0x00A0));
@@ -369,7 +217,7 @@ private:
     void ControlWord(std::string_view word, bool hasParameter, int parameter) {
         if (!Reading())
             return;
-        const Keyword* keyword = FindKeyword(word);
+        const COrgRtfKeyword* keyword = OrgFindRtfKeyword(word);
         GroupState& state = State();
         if (state.destination == Destination::FontTable) {
             FontTableWord(keyword, hasParameter, parameter);
@@ -379,45 +227,49 @@ private:
             ColorTableWord(keyword, parameter);
             return;
         }
-        if (TakeFallback() || !keyword)
+        if (groups_.TakeFallback() || !keyword)
             return;
         const bool on = !hasParameter || parameter != 0;
         switch (keyword->action) {
-        case Action::Text:
+        case EOrgRtfAction::Text:
             for (const char16_t unit : keyword->text)
                 Character(QChar(unit));
             break;
-        case Action::Paragraph:
+        case EOrgRtfAction::LineBreak:
+            Character(kLineBreak);
+            break;
+        case EOrgRtfAction::Paragraph:
             Paragraph();
             break;
-        case Action::ParagraphReset:
+        case EOrgRtfAction::ParagraphReset:
             state.align = EOrgRichAlign::Left;
             break;
-        case Action::AlignLeft:
+        case EOrgRtfAction::AlignLeft:
             state.align = EOrgRichAlign::Left;
             break;
-        case Action::AlignCenter:
+        case EOrgRtfAction::AlignCenter:
             state.align = EOrgRichAlign::Center;
             break;
-        case Action::AlignRight:
+        case EOrgRtfAction::AlignRight:
             state.align = EOrgRichAlign::Right;
             break;
-        case Action::AlignJustify:
+        case EOrgRtfAction::AlignJustify:
             state.align = EOrgRichAlign::Justify;
             break;
-        case Action::AnsiCodePage:
-            documentCodePage_ = parameter > 0 ? parameter : 1252;
+        case EOrgRtfAction::AnsiCodePage:
+            codePages_.SetDocumentCodePage(parameter);
             break;
-        case Action::DefaultFont:
+        case EOrgRtfAction::DefaultFont:
+            codePages_.SetDefaultFont(parameter);
             defaultFont_ = parameter;
             break;
-        case Action::Font:
+        case EOrgRtfAction::Font:
             state.font = parameter >= 0 ? parameter : -1;
             break;
-        case Action::FontSize:
+        case EOrgRtfAction::FontSize:
             state.halfPoints = hasParameter && parameter > 0 ? parameter : kRtfDefaultHalfPoints;
             break;
-        case Action::Plain: {
+        case EOrgRtfAction::Plain: {
             const GroupState reset;
             state.font = reset.font;
             state.halfPoints = reset.halfPoints;
@@ -425,73 +277,71 @@ private:
             state.bold = state.italic = state.underline = state.strike = false;
             break;
         }
-        case Action::Bold:
+        case EOrgRtfAction::Bold:
             state.bold = on;
             break;
-        case Action::Italic:
+        case EOrgRtfAction::Italic:
             state.italic = on;
             break;
-        case Action::Underline:
+        case EOrgRtfAction::Underline:
             state.underline = on;
             break;
-        case Action::UnderlineNone:
+        case EOrgRtfAction::UnderlineNone:
             state.underline = false;
             break;
-        case Action::Strike:
+        case EOrgRtfAction::Strike:
             state.strike = on;
             break;
-        case Action::Color:
+        case EOrgRtfAction::Color:
             state.color = std::max(parameter, 0);
             break;
-        case Action::Unicode:
+        case EOrgRtfAction::Unicode:
             Unicode(hasParameter, parameter);
             break;
-        case Action::FallbackCount:
-            state.fallbackCount = hasParameter ? std::max(parameter, 0) : 1;
+        case EOrgRtfAction::FallbackCount:
+            groups_.SetFallbackCount(hasParameter, parameter);
             break;
-        case Action::FontTable:
+        case EOrgRtfAction::FontTable:
             state.destination = Destination::FontTable;
             break;
-        case Action::ColorTable:
+        case EOrgRtfAction::ColorTable:
             state.destination = Destination::ColorTable;
             pendingColor_ = ColorEntry{};
             break;
-        case Action::Skip:
+        case EOrgRtfAction::Skip:
             state.destination = Destination::Skip;
             break;
-        case Action::FontCharset:
-        case Action::FontCodePage:
-        case Action::Red:
-        case Action::Green:
-        case Action::Blue:
+        case EOrgRtfAction::FontCharset:
+        case EOrgRtfAction::FontCodePage:
+        case EOrgRtfAction::Red:
+        case EOrgRtfAction::Green:
+        case EOrgRtfAction::Blue:
             break;
         }
     }
 
     // Inside the font table: which entry is described, its code page, and its name (as text).
-    void FontTableWord(const Keyword* keyword, bool hasParameter, int parameter) {
+    void FontTableWord(const COrgRtfKeyword* keyword, bool hasParameter, int parameter) {
         if (!keyword)
             return;
         GroupState& state = State();
         switch (keyword->action) {
-        case Action::Font:
+        case EOrgRtfAction::Font:
             state.font = hasParameter ? parameter : 0;
             break;
-        case Action::FontCharset:
-            if (state.font >= 0)
-                fonts_[state.font].codePage = CharsetCodePage(parameter);
+        case EOrgRtfAction::FontCharset:
+            codePages_.SetFontCharset(state.font, parameter);
             break;
-        case Action::FontCodePage:
-            if (state.font >= 0)
-                fonts_[state.font].codePage = parameter > 0 ? parameter : kDocumentCodePage;
+        case EOrgRtfAction::FontCodePage:
+            codePages_.SetFontCodePage(state.font, parameter);
             break;
-        case Action::Unicode:
+        case EOrgRtfAction::Unicode:
             Unicode(hasParameter, parameter);
             break;
-        case Action::FallbackCount:
-            state.fallbackCount = hasParameter ? std::max(parameter, 0) : 1;
+        case EOrgRtfAction::FallbackCount:
+            groups_.SetFallbackCount(hasParameter, parameter);
             break;
-        case Action::Skip:
+        case EOrgRtfAction::Skip:
             state.destination = Destination::Skip;
             break;
         default:
@@ -499,20 +349,20 @@ private:
         }
     }
 
-    void ColorTableWord(const Keyword* keyword, int parameter) {
+    void ColorTableWord(const COrgRtfKeyword* keyword, int parameter) {
         if (!keyword)
             return;
         const int value = std::clamp(parameter, 0, 255);
         switch (keyword->action) {
-        case Action::Red:
+        case EOrgRtfAction::Red:
             pendingColor_.red = value;
             pendingColor_.given = true;
             break;
-        case Action::Green:
+        case EOrgRtfAction::Green:
             pendingColor_.green = value;
             pendingColor_.given = true;
             break;
-        case Action::Blue:
+        case EOrgRtfAction::Blue:
             pendingColor_.blue = value;
             pendingColor_.given = true;
             break;
@@ -522,7 +372,7 @@ private:
     }
 
     void Unicode(bool hasParameter, int parameter) {
-        fallbackLeft_ = State().fallbackCount;
+        groups_.StartFallback();
         if (!hasParameter)
             return;
         // Units above 32767 are written as negative numbers.
@@ -577,22 +427,13 @@ private:
         return format;
     }
 
-    int CodePage() {
-        const GroupState& state = State();
-        const int font = state.font >= 0 ? state.font : defaultFont_;
-        const auto found = fonts_.find(font);
-        const int codePage = found != fonts_.end() ? found->second.codePage : kDocumentCodePage;
-        return codePage == kDocumentCodePage ? documentCodePage_ : codePage;
-    }
-
     COrgRtfTokenizer tokens_;
-    std::vector<GroupState> stack_;
-    qsizetype overflow_ = 0; // groups opened beyond the depth limit and not yet closed
-    int fallbackLeft_ = 0;
+    COrgRtfGroups<GroupState> groups_;
+    COrgRtfCodePages codePages_;
+    COrgRtfByteDecoder decoder_;
     bool closed_ = false;
     EOrgRichAlign endAlign_ = EOrgRichAlign::Left;
 
-    int documentCodePage_ = 1252;
     int defaultFont_ = 0;
     std::unordered_map<int, FontEntry> fonts_;
     std::vector<ColorEntry> colors_;

@@ -1,6 +1,8 @@
 #include "platform/code_page.h"
 #include "platform/fake_desktop.h"
 #include "platform/guid.h"
+#include "support/code_page_sentences.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,98 @@ TEST(CodePage, UnmappableBecomesQuestionMark) {
     EXPECT_EQ(OrgUnicodeToWin1252(QString::fromUtf8("a\u0105b")), QByteArray("a?b"));
     // A character outside the basic plane is one question mark, not two.
     EXPECT_EQ(OrgUnicodeToWin1252(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y"));
+}
+
+class CodePageSentence : public ::testing::TestWithParam<COrgTestSentence> {};
+
+TEST_P(CodePageSentence, ReadsAsTheLanguageWritesIt) {
+    const COrgTestSentence& sentence = GetParam();
+    ASSERT_TRUE(OrgIsKnownCodePage(sentence.codePage));
+    EXPECT_EQ(OrgCodePageToUnicode(OrgHex(sentence.hex), sentence.codePage),
+              QString::fromUtf16(sentence.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageSentence, ::testing::ValuesIn(kOrgTestSentences),
+                         [](const ::testing::TestParamInfo<COrgTestSentence>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CodePage, PagesReadAndPagesNot) {
+    for (const int page : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258})
+        EXPECT_TRUE(OrgIsKnownCodePage(page)) << page;
+    for (const int page : {0, -1, 437, 850, 1200, 1259, 10000, 65001})
+        EXPECT_FALSE(OrgIsKnownCodePage(page)) << page;
+    // Whatever is not read is read as 1252.
+    EXPECT_EQ(OrgCodePageToUnicode(QByteArray("caf\xe9 \x80"), 437), QString::fromUtf16(u"caf\u00E9 \u20AC"));
+    for (const int page : {932, 936, 949, 950})
+        EXPECT_TRUE(OrgIsDoubleByteCodePage(page)) << page;
+    for (const int page : {874, 1252, 1253, 1258, 437})
+        EXPECT_FALSE(OrgIsDoubleByteCodePage(page)) << page;
+}
+
+TEST(CodePage, LeadBytesOfTheDoubleBytePages) {
+    struct Case {
+        int codePage;
+        unsigned char byte;
+        bool lead;
+    };
+    const Case cases[] = {
+        {932, 0x81, true}, {932, 0x9F, true},  {932, 0xA0, false},  {932, 0xB1, false}, // half-width kana
+        {932, 0xE0, true}, {932, 0xFC, true},  {932, 0xFD, false},  {932, 0x5C, false},  {936, 0x80, false},
+        {936, 0x81, true}, {936, 0xFE, true},  {936, 0xFF, false},  {949, 0x81, true},   {949, 0xC8, true},
+        {950, 0xA4, true}, {950, 0x80, false}, {1252, 0x81, false}, {1253, 0xE1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OrgIsLeadByte(c.codePage, c.byte), c.lead) << c.codePage << " " << int(c.byte);
+}
+
+TEST(CodePage, BytesOfTheirOwnInDoubleBytePages) {
+    struct Case {
+        int codePage;
+        const char* hex;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {932, "B1 B2 DF", u"\uFF71\uFF72\uFF9F"}, // half-width katakana are single bytes
+        {932, "5C 7E", u"\\~"},                   // the ASCII half is ASCII
+        {936, "80", u"\u20AC"},                   // the euro sign is a single byte in 936
+        {932, "95 5C 83 5C", u"\u8868\u30BD"},    // a backslash byte ends a character
+        {950, "A7 5D A4 55", u"\u541E\u4E0B"},    // and so do brackets and letters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OrgCodePageToUnicode(OrgHex(c.hex), c.codePage), QString::fromUtf16(c.text)) << c.hex;
+}
+
+// A lead byte alone is one U+FFFD, and the byte after it, when it cannot end a character, is read on
+// its own: nothing reads past the end, and ASCII after a broken character survives.
+TEST(CodePage, LeadByteWithoutItsTrail) {
+    struct Case {
+        int codePage;
+        const char* hex;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {932, "82", u"\uFFFD"},
+        {932, "41 82", u"A\uFFFD"},
+        {932, "82 20 41", u"\uFFFD A"},
+        {932, "82 0D 0A", u"\uFFFD\r\n"},
+        {932, "82 A0 82", u"\u3042\uFFFD"},
+        {949, "B0 30", u"\uFFFD0"}, // digits cannot follow a lead byte in 949
+        {950, "A4 7F", u"\uFFFD\u007F"},
+        {932, "85 40", u"\uFFFD"}, // a pair the page leaves undefined is one character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OrgCodePageToUnicode(OrgHex(c.hex), c.codePage), QString::fromUtf16(c.text)) << c.hex;
+}
+
+// Bytes a page leaves undefined: below 0xA0 their C1 control, as Windows reads them, above U+FFFD.
+TEST(CodePage, UndefinedBytes) {
+    EXPECT_EQ(OrgCodePageChar(0x81, 1252), QChar(0x81));
+    EXPECT_EQ(OrgCodePageChar(0x98, 1251), QChar(0x98));
+    EXPECT_EQ(OrgCodePageChar(0x81, 1253), QChar(0x81));
+    EXPECT_EQ(OrgCodePageChar(0xD2, 1253), QChar(0xFFFD));
+    EXPECT_EQ(OrgCodePageChar(0xFF, 1255), QChar(0xFFFD));
+    EXPECT_EQ(OrgCodePageChar(0x82, 932), QChar(0xFFFD)); // a lead byte is no character by itself
 }
 
 TEST(Guid, BracedFormThirdGroupLowerCase) {

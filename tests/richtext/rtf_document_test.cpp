@@ -1,3 +1,4 @@
+#include "rich_describe.h"
 #include "richtext/rtf_document.h"
 #include "richtext/rtf_plain_text.h"
 
@@ -10,37 +11,6 @@ static void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace {
-
-// One line per paragraph: its alignment, then each run as <formats>text. Formats: b i u s, the
-// font name, the size in half-points, #rrggbb.
-QString Describe(const COrgRichDocument& document) {
-    QStringList lines;
-    for (const COrgRichParagraph& paragraph : document.paragraphs) {
-        static const char* const kAlign[] = {"L", "C", "R", "J"};
-        QString line = QString::fromLatin1(kAlign[static_cast<int>(paragraph.align)]) + QLatin1Char('|');
-        for (const COrgRichRun& run : paragraph.runs) {
-            QStringList format;
-            const COrgRichCharFormat& f = run.format;
-            if (f.bold)
-                format << "b";
-            if (f.italic)
-                format << "i";
-            if (f.underline)
-                format << "u";
-            if (f.strike)
-                format << "s";
-            if (!f.font.isEmpty())
-                format << f.font;
-            if (f.halfPoints != 24)
-                format << QString::number(f.halfPoints);
-            if (f.hasColor)
-                format << QStringLiteral("#%1").arg(f.color, 6, 16, QLatin1Char('0'));
-            line += QLatin1Char('<') + format.join(QLatin1Char(',')) + QLatin1Char('>') + run.text;
-        }
-        lines << line;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 struct ReadCase {
     const char* name;
@@ -67,7 +37,7 @@ const QByteArray kRichEditBody =
 class RtfReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(RtfReadTest, GivesTheParagraphsAndFormats) {
-    EXPECT_EQ(Describe(OrgRtfToRichDocument(GetParam().body)), GetParam().expected);
+    EXPECT_EQ(OrgTestDescribe(OrgRtfToRichDocument(GetParam().body)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +184,7 @@ TEST(RtfDocumentTest, WrittenBodiesReadBackUnchanged) {
                 run.format.halfPoints = document.defaultHalfPoints;
         }
     }
-    EXPECT_EQ(Describe(back), Describe(document));
+    EXPECT_EQ(OrgTestDescribe(back), OrgTestDescribe(document));
     EXPECT_EQ(back, document);
     EXPECT_EQ(OrgRichDocumentToRtf(back), rtf);
     // Readers without formatting see the same text.

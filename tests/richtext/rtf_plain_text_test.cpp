@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HexIn1252", R"({\rtf1\ansi\ansicpg1252 caf\'e9})", QString::fromUtf16(u"caf\u00E9")},
         Case{"HexIn1250", R"({\rtf1\ansi\ansicpg1250 \'b9})", QString::fromUtf16(u"\u0105")},
         Case{"HexIn1251", R"({\rtf1\ansi\ansicpg1251 \'e0})", QString::fromUtf16(u"\u0430")},
-        Case{"UnknownCodePageReadAs1252", R"({\rtf1\ansi\ansicpg1253 \'e9})", QString::fromUtf16(u"\u00E9")},
+        Case{"HexIn1253", R"({\rtf1\ansi\ansicpg1253 \'e9})", QString::fromUtf16(u"\u03B9")},
+        Case{"UnknownCodePageReadAs1252", R"({\rtf1\ansi\ansicpg437 \'e9})", QString::fromUtf16(u"\u00E9")},
         Case{"RawHighByteInCodePage", "{\\rtf1\\ansi\\ansicpg1250 \xb9}", QString::fromUtf16(u"\u0105")},
         Case{
             "FontCharsetIsGroupScoped",
