@@ -35,23 +35,3 @@ struct SOrgTaskScheduleControls {
 };
 SOrgTaskScheduleControls OrgTaskScheduleControls(const COrgItem& task, bool repeatingChecked,
                                                  const QString& reminderType);
-
-// The "Reminder options" dialog's sound choice, kept in org_reminder_s_sound_path: empty for
-// the default sound, "none" for silence, else a file.
-enum class EOrgReminderSound { Default, None, Custom };
-inline const QString kOrgDefaultReminderSound = QStringLiteral("reminder.wav");
-inline const QString kOrgSoundFileTitle = QStringLiteral("Locate sound file");
-inline const QString kOrgSoundFileFilter = QStringLiteral(".wav files|*.wav||");
-
-EOrgReminderSound OrgReminderSoundChoice(const QString& storedPath);
-// What OK stores for a choice (customText is the edit's text).
-QString OrgReminderSoundValue(EOrgReminderSound choice, const QString& customText);
-// What "&Play" plays before resolving: the shipped sound, the edit's path, or nothing.
-QString OrgReminderSoundToPlay(EOrgReminderSound choice, const QString& customText);
-
-// The file to play for a sound name: ".wav" is added when the name has no extension; a name
-// that names no file is looked for in "sounds" under the program folder. A relative name is
-// taken relative to the program folder (where the shipped sounds are), not to whatever folder
-// the program was started from. Empty when no file is found. An empty programFolder means the
-// running executable's folder.
-QString OrgResolveSoundFile(const QString& name, const QString& programFolder = QString());

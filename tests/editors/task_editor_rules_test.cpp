@@ -1,5 +1,4 @@
-// The task editor's scheduling rules: the reminder and repetition controls and the reminder
-// sound choice.
+// The task editor's scheduling rules: the reminder and repetition controls.
 #include "base/paths.h"
 #include "editors/task_editor_rules.h"
 #include "schedule/reminders.h"
@@ -62,59 +61,4 @@ TEST(TaskEditorRules, RepeatingBoxAndControls) {
     EXPECT_EQ(controls.repetitionSummary, "");
     EXPECT_FALSE(controls.reminderDetailsEnabled);
     EXPECT_FALSE(controls.repetitionMoreEnabled);
-}
-
-TEST(ReminderSound, ChoiceRoundTrip) {
-    struct {
-        const char* stored;
-        EOrgReminderSound choice;
-        const char* play;
-    } cases[] = {
-        {"", EOrgReminderSound::Default, "reminder.wav"},
-        {"none", EOrgReminderSound::None, ""},
-        {"/home/a/bell.wav", EOrgReminderSound::Custom, "/home/a/bell.wav"},
-        {"None", EOrgReminderSound::Custom, "None"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        const QString stored = QString::fromLatin1(c.stored);
-        EXPECT_EQ(OrgReminderSoundChoice(stored), c.choice);
-        EXPECT_EQ(OrgReminderSoundValue(c.choice, stored), stored);
-        EXPECT_EQ(OrgReminderSoundToPlay(c.choice, stored), QString::fromLatin1(c.play));
-    }
-}
-
-TEST(ReminderSound, ResolvesBesideTheProgramThenInSounds) {
-    QTemporaryDir program;
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QDir(program.path()).mkdir("sounds"));
-    const auto touch = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly);
-    };
-    ASSERT_TRUE(touch(program.filePath("reminder.wav")));
-    ASSERT_TRUE(touch(program.filePath("sounds/bell.wav")));
-    ASSERT_TRUE(touch(program.filePath("sounds/chime.mp3")));
-    ASSERT_TRUE(touch(elsewhere.filePath("custom.wav")));
-    const QString sounds = program.filePath("sounds");
-
-    struct {
-        QString name;
-        QString expect;
-    } cases[] = {
-        {"reminder.wav", program.filePath("reminder.wav")},
-        {"reminder", program.filePath("reminder.wav")},
-        {"bell", sounds + "/bell.wav"},
-        {"chime.mp3", sounds + "/chime.mp3"},
-        {elsewhere.filePath("custom"), elsewhere.filePath("custom.wav")},
-        {"/nowhere/at/all/bell.wav", sounds + "/bell.wav"},
-        {"C:\\Media\\bell", sounds + "/bell.wav"},
-        {"missing", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(QDir::cleanPath(OrgResolveSoundFile(c.name, program.path())),
-                  c.expect.isEmpty() ? QString() : QDir::cleanPath(c.expect));
-    }
 }
