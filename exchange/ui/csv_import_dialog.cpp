@@ -169,11 +169,9 @@ void COrgCsvImportDialog::ShowColumnMenu(int column) {
         connect(action, &QAction::triggered, this,
                 [this, column, variable] { m_model->AssignVariable(column, variable); });
     }
+    // A guarded pointer rather than a destroyed() handler: the menu is our child, so it can die
+    // inside our own destructor, when a handler would touch a half-destroyed dialog.
     m_menu = menu;
-    connect(menu, &QObject::destroyed, this, [this, menu] {
-        if (m_menu == menu)
-            m_menu = nullptr;
-    });
     const QHeaderView* header = m_grid->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(column), header->height());
     menu->popup(header->viewport()->mapToGlobal(at));

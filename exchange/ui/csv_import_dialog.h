@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QMenu>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -72,7 +74,7 @@ private:
     QTableView* m_grid = nullptr;
     QLineEdit* m_delimiter = nullptr;
     QCheckBox* m_header = nullptr;
-    QMenu* m_menu = nullptr;
+    QPointer<QMenu> m_menu;
 };
 
 // Opens the dialog for the contacts of folderPath: asks about the folder, chooses and reads the
