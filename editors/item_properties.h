@@ -1,0 +1,53 @@
+#pragma once
+// The "Folder \ item Properties" dialog without its window: what it shows for an item or a folder,
+// the folder's colour, and OK for a folder (a changed title renames it, the colour is stored).
+
+#include <QString>
+#include <optional>
+
+class COrgDocument;
+
+inline const QString kOrgPropertiesCaption = QStringLiteral("Folder \\ item Properties");
+inline const QString kOrgPropertiesInternalError = QStringLiteral("Internal error #27fh2");
+inline const QString kOrgPropertiesFolderMissing =
+    QStringLiteral("internal error: COrgItemPropertiesDlg::OnBnClickedOk, folder guid's not found");
+inline const QString kOrgPropertiesRootRename = QStringLiteral("You can't rename '' (root) folder");
+inline const QString kOrgPropertiesBadName = QStringLiteral("Unacceptable folder name");
+inline const QString kOrgPropertiesInvalidDate = QStringLiteral("Invalid DateTime");
+// The field managers come later; until then their entries say so.
+inline const QString kOrgPropertiesNoFieldManagers =
+    QStringLiteral("The field managers are not available in this version yet.");
+
+// A folder's colour, kept in its variables: on or off, and the colour as 0xRRGGBB.
+inline const QString kOrgFolderColorVar = QStringLiteral("org_folder_n_color");
+inline const QString kOrgFolderColorOnVar = QStringLiteral("org_folder_n_color_on");
+struct SOrgFolderColor {
+    bool on = false;
+    quint32 rgb = 0xFFFFFF;
+};
+// The colour of the folder at path; nullopt when there is no such folder.
+std::optional<SOrgFolderColor> OrgFolderColor(const QString& path, COrgDocument* doc = nullptr);
+
+struct SOrgPropertiesFields {
+    bool found = false;
+    bool isFolder = false;
+    QString guid;
+    QString title;
+    bool titleEditable = true; // not for the root
+    QString type;              // "Folder" or the item type's display name
+    QString fullPath;          // the folder's path; an item's folders
+    QString created;
+    QString modified;
+    QString variables; // the variable dump
+    SOrgFolderColor color;
+};
+
+// The fields of the item or folder with that GUID; found false when there is neither.
+SOrgPropertiesFields OrgPropertiesFields(const QString& guid, COrgDocument* doc = nullptr);
+// The GUID of the folder at a path (empty when none).
+QString OrgFolderGuid(const QString& path, COrgDocument* doc = nullptr);
+
+// OK for a folder: renames it when the title changed (with the rename's own messages) and stores
+// the colour. False keeps the dialog open. newPath receives the folder's path afterwards.
+bool OrgFolderPropertiesAccept(const QString& folderGuid, const QString& title, const SOrgFolderColor& color,
+                               COrgDocument* doc = nullptr, QString* newPath = nullptr);
