@@ -4,6 +4,10 @@
 #include "app/startup.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
+#include "editors/ui/contact_editor.h"
+#include "editors/ui/item_edit_dlg.h"
+#include "editors/ui/item_properties_dialog.h"
+#include "editors/ui/task_editor.h"
 #include "base/options.h"
 #include "base/paths.h"
 #include "finding/find_text.h"
@@ -24,6 +28,7 @@
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
+#include "ui/modal_dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -36,6 +41,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +88,17 @@ QStringList TreeChildren(const COrgTreeCtrl* tree) {
     for (int i = 0; root && i < root->childCount(); ++i)
         titles << root->child(i)->text(0);
     return titles;
+}
+
+// A "New ..." command answered in its editor: the title typed, then OK (or Cancel when the
+// editor cannot save, as over a read-only database).
+void NewThroughEditor(COrganizerDlg& window, int command, const QString& title) {
+    OrgTestOnNextModal<COrgItemEditDlg>([title](COrgItemEditDlg* editor) {
+        editor->TitleEdit()->setText(title);
+        if (editor->OkButton()->isEnabled())
+            editor->accept();
+    });
+    window.RunCommand(command);
 }
 
 void Activate(QWidget& window) {
@@ -285,10 +302,14 @@ TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
     EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Beta"}));
 
     // Renaming through the folder's properties.
-    m_ui.QueueText(QStringLiteral("Gamma"));
+    OrgTestOnNextModal<COrgItemPropertiesDlg>([](COrgItemPropertiesDlg* properties) {
+        properties->TitleEdit()->setText(QStringLiteral("Gamma"));
+        properties->accept();
+    });
     tree->onMenuCommand(OrgFolderProperties, QStringLiteral("\\Beta"));
     EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Gamma"}));
     EXPECT_EQ(TreeChildren(tree), (QStringList{"Alpha", "Gamma"}));
+    Activate(window); // back from the dialog
 
     // Moving among the siblings changes the stored order.
     tree->onMenuCommand(OrgFolderMoveUp, QStringLiteral("\\Gamma"));
@@ -345,6 +366,10 @@ TEST_F(MainWindowTest, TheAgendaShowsTheDaysTasksAndItsLinksOpenAndAdd) {
             if (it.fragment().charFormat().isAnchor() && it.fragment().text() == QLatin1String("add..."))
                 addLinks << it.fragment().charFormat().anchorHref();
     ASSERT_EQ(addLinks.size(), 7);
+    OrgTestOnNextModal<COrgEditTask>([](COrgEditTask* editor) {
+        editor->TitleEdit()->setText(QStringLiteral("Haircut"));
+        editor->accept();
+    });
     emit window.Agenda()->anchorClicked(QUrl(addLinks[2]));
     EXPECT_EQ(window.CurrentTab(), 1);
     const COrgItem* added = OrgGetCurDoc()->FindItemByGuid(window.CurrentItemGuid());
@@ -363,6 +388,10 @@ TEST_F(MainWindowTest, HotKeyActionsShowTheWindowAndPostTheirCommands) {
     EXPECT_TRUE(window.isVisible());
 
     const int before = OrgGetCurDoc()->GetItemCount();
+    OrgTestOnNextModal<COrgEditContact>([](COrgEditContact* editor) {
+        editor->Field(QStringLiteral("First name"))->setText(QStringLiteral("Ann"));
+        editor->accept();
+    });
     emit window.HotKeys()->ActionTriggered(QStringLiteral("new_contact"));
     EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before); // posted, not run inside the key's handling
     EXPECT_TRUE(QTest::qWaitFor([&] { return OrgGetCurDoc()->GetItemCount() == before + 1; }, 2000));
@@ -411,6 +440,7 @@ TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsL
     window.SwitchTab(3);
 
     QString folder;
+    QString edited;
     bool onlyNotes = false;
     QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<COrgSearchToolDlg*>(QApplication::activeModalWidget());
@@ -422,11 +452,14 @@ TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsL
         COrgItemListView* hits = search->Results();
         const QPoint first = hits->visualRect(hits->model()->index(0, 0)).center();
         QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, first);
+        // The chosen hit opens in its editor once the search tool has closed.
+        OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { edited = editor->Item().GetGuid(); });
         QTest::mouseDClick(hits->viewport(), Qt::LeftButton, {}, first);
         if (search->isVisible()) // never leave the test waiting on a modal window
             search->reject();
     });
     window.RunCommand(OrgCmdSearch);
+    EXPECT_EQ(edited, guid);
     EXPECT_EQ(folder, QStringLiteral("\\Work"));
     EXPECT_TRUE(onlyNotes);
     EXPECT_EQ(window.CurrentItemGuid(), guid);
@@ -470,7 +503,11 @@ TEST_F(MainWindowTest, QuickSearchListsMatchesAndOpensTheChosenOne) {
     EXPECT_TRUE(box->Popup()->popup()->isVisible());
     EXPECT_FALSE(box->ChooseEntry(0)); // the separator
     QCompleter* popup = box->Popup();
+    QString edited;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { edited = editor->Item().GetGuid(); });
     emit popup->activated(popup->completionModel()->index(1, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !edited.isEmpty(); }, 2000));
+    EXPECT_EQ(edited, OrgGetCurDoc()->GetItemAt(1).GetGuid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.CurrentTab() == 2; }, 2000));
     EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(1).GetGuid());
     window.ExitProcedure();
@@ -492,7 +529,7 @@ TEST_F(MainWindowTest, ExitWithoutSavingAsksAndLeavesTheFileAsItWas) {
     const QString main = doc->GetMainFilePath();
     COrganizerDlg window;
     window.show();
-    window.RunCommand(OrgCmdNewNote);
+    NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Unsaved"));
 
     m_ui.QueueAnswer(OrgIdNo);
     window.RunCommand(OrgCmdExitWithoutSaving);
@@ -514,7 +551,7 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesTellsOnceAndIsTriedAgain) {
     ASSERT_TRUE(doc->Save());
     COrganizerDlg window;
     window.show();
-    window.RunCommand(OrgCmdNewNote);
+    NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Kept in memory"));
     const QString added = window.CurrentItemGuid();
     ASSERT_FALSE(added.isEmpty());
     const auto autoSave = [&window] {
@@ -616,7 +653,7 @@ TEST_F(MainWindowRunTest, StartsOnAnEmptyDefaultDatabaseAndExitStoresPlacementAn
         m_ui.QueueText(QStringLiteral("Errands"));
         window.Tree()->SelectPath(QStringLiteral("\\"));
         window.NewFolder();
-        window.RunCommand(OrgCmdNewToDo);
+        NewThroughEditor(window, OrgCmdNewToDo, QStringLiteral("Buy stamps"));
         window.setWindowState(Qt::WindowNoState);
         window.setGeometry(100, 120, 1100, 760);
     });
@@ -667,7 +704,7 @@ TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
         window.RunCommand(OrgCmdOpenDatabase);
         ASSERT_EQ(OrgGetCurDoc()->GetMainFilePath(), other);
         EXPECT_TRUE(OrgGetCurDoc()->IsReadOnly());
-        window.RunCommand(OrgCmdNewNote);
+        NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Refused"));
         window.RunCommand(OrgCmdSaveNow);
         EXPECT_EQ(window.AdvisorText(), QStringLiteral("Document is 'readonly' and cannot be saved"));
     });
