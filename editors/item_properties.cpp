@@ -27,7 +27,29 @@ SOrgFolderColor ColorOf(const COrgFolder& folder) {
         color.rgb = static_cast<quint32>(vars.GetInt64(kOrgFolderColorVar)) & 0xFFFFFFu;
     return color;
 }
+SOrgPropertiesFields FolderFields(const COrgFolder& folder, const COrgFolderTree& tree) {
+    SOrgPropertiesFields fields;
+    fields.found = true;
+    fields.isFolder = true;
+    fields.guid = folder.GetGuid();
+    fields.title = folder.GetTitle();
+    fields.titleEditable = folder.GetParent() != nullptr;
+    fields.type = QStringLiteral("Folder");
+    fields.fullPath = tree.GetPath(&folder);
+    fields.created = DateText(folder.GetCreated());
+    fields.modified = DateText(folder.GetModified());
+    fields.variables = folder.Vars().Dump(true);
+    fields.color = ColorOf(folder);
+    return fields;
+}
 } // namespace
+
+SOrgPropertiesFields OrgFolderPropertiesFields(const QString& path, COrgDocument* docArg) {
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    std::lock_guard guard(doc->Lock());
+    const COrgFolder* folder = doc->Tree().FindByPath(path.isEmpty() ? kOrgRootPath : path);
+    return folder ? FolderFields(*folder, doc->Tree()) : SOrgPropertiesFields{};
+}
 
 std::optional<SOrgFolderColor> OrgFolderColor(const QString& path, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
@@ -38,33 +60,14 @@ std::optional<SOrgFolderColor> OrgFolderColor(const QString& path, COrgDocument*
     return ColorOf(*folder);
 }
 
-QString OrgFolderGuid(const QString& path, COrgDocument* docArg) {
-    COrgDocument* doc = OrgDocOrCurrent(docArg);
-    std::lock_guard guard(doc->Lock());
-    const COrgFolder* folder = doc->Tree().FindByPath(path.isEmpty() ? kOrgRootPath : path);
-    return folder ? folder->GetGuid() : QString();
-}
-
 SOrgPropertiesFields OrgPropertiesFields(const QString& guid, COrgDocument* docArg) {
     SOrgPropertiesFields fields;
     if (guid.isEmpty())
         return fields;
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
-    if (const COrgFolder* folder = doc->Tree().FindByGuid(guid)) {
-        fields.found = true;
-        fields.isFolder = true;
-        fields.guid = folder->GetGuid();
-        fields.title = folder->GetTitle();
-        fields.titleEditable = folder->GetParent() != nullptr;
-        fields.type = QStringLiteral("Folder");
-        fields.fullPath = doc->Tree().GetPath(folder);
-        fields.created = DateText(folder->GetCreated());
-        fields.modified = DateText(folder->GetModified());
-        fields.variables = folder->Vars().Dump(true);
-        fields.color = ColorOf(*folder);
-        return fields;
-    }
+    if (const COrgFolder* folder = doc->Tree().FindByGuid(guid))
+        return FolderFields(*folder, doc->Tree());
     if (const COrgItem* item = doc->FindItemByGuid(guid)) {
         fields.found = true;
         fields.guid = item->GetGuid();
@@ -80,7 +83,7 @@ SOrgPropertiesFields OrgPropertiesFields(const QString& guid, COrgDocument* docA
     return fields;
 }
 
-bool OrgFolderPropertiesAccept(const QString& folderGuid, const QString& titleArg,
+bool OrgFolderPropertiesAccept(const QString& folderPath, const QString& titleArg,
                                const SOrgFolderColor& color, COrgDocument* docArg, QString* newPath) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     if (!doc) {
@@ -92,7 +95,7 @@ bool OrgFolderPropertiesAccept(const QString& folderGuid, const QString& titleAr
     bool isRoot = false;
     {
         std::lock_guard guard(doc->Lock());
-        const COrgFolder* folder = doc->Tree().FindByGuid(folderGuid);
+        const COrgFolder* folder = doc->Tree().FindByPath(folderPath);
         if (!folder) {
             OrgDesktop().MessageBox(kOrgPropertiesFolderMissing);
             return false;
@@ -113,15 +116,15 @@ bool OrgFolderPropertiesAccept(const QString& folderGuid, const QString& titleAr
             return false;
         }
         const QString parent = OrgFolderPathParent(path);
-        if (!OrgOperationFolderRename(path,
-                                      OrgFolderPathChild(parent.isEmpty() ? kOrgRootPath : parent, title),
-                                      OrgOpFlagRefresh, doc))
+        const QString renamed = OrgFolderPathChild(parent.isEmpty() ? kOrgRootPath : parent, title);
+        if (!OrgOperationFolderRename(path, renamed, OrgOpFlagRefresh, doc))
             return false;
+        path = renamed;
     }
     bool colorChanged = false;
     {
         std::lock_guard guard(doc->Lock());
-        COrgFolder* folder = doc->Tree().FindByGuid(folderGuid);
+        COrgFolder* folder = doc->Tree().FindByPath(path);
         if (!folder) {
             OrgDesktop().MessageBox(kOrgPropertiesFolderMissing);
             return false;

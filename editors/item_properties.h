@@ -44,10 +44,10 @@ struct SOrgPropertiesFields {
 
 // The fields of the item or folder with that GUID; found false when there is neither.
 SOrgPropertiesFields OrgPropertiesFields(const QString& guid, COrgDocument* doc = nullptr);
-// The GUID of the folder at a path (empty when none).
-QString OrgFolderGuid(const QString& path, COrgDocument* doc = nullptr);
+// The fields of the folder at a path (the root of an old file may have no GUID to name it by).
+SOrgPropertiesFields OrgFolderPropertiesFields(const QString& path, COrgDocument* doc = nullptr);
 
 // OK for a folder: renames it when the title changed (with the rename's own messages) and stores
 // the colour. False keeps the dialog open. newPath receives the folder's path afterwards.
-bool OrgFolderPropertiesAccept(const QString& folderGuid, const QString& title, const SOrgFolderColor& color,
+bool OrgFolderPropertiesAccept(const QString& folderPath, const QString& title, const SOrgFolderColor& color,
                                COrgDocument* doc = nullptr, QString* newPath = nullptr);

@@ -53,7 +53,7 @@ QString OrgEditNewItem(QWidget* parent, int type, const QString& folder, const C
 }
 
 bool OrgShowPropertiesDialog(QWidget* parent, const QString& guid, COrgDocument* doc) {
-    COrgItemPropertiesDlg dialog(guid, parent, doc);
+    COrgItemPropertiesDlg dialog(OrgPropertiesFields(guid, doc), parent, doc);
     if (!dialog.IsFound()) {
         OrgDesktop().MessageBox(kOrgPropertiesInternalError);
         return false;
@@ -63,12 +63,11 @@ bool OrgShowPropertiesDialog(QWidget* parent, const QString& guid, COrgDocument*
 
 bool OrgShowFolderPropertiesDialog(QWidget* parent, const QString& path, QString* newPath,
                                    COrgDocument* doc) {
-    const QString guid = OrgFolderGuid(path, doc);
-    if (guid.isEmpty()) {
+    COrgItemPropertiesDlg dialog(OrgFolderPropertiesFields(path, doc), parent, doc);
+    if (!dialog.IsFound()) {
         OrgDesktop().MessageBox(kOrgPropertiesFolderMissing);
         return false;
     }
-    COrgItemPropertiesDlg dialog(guid, parent, doc);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted && newPath)
         *newPath = dialog.FolderPath();

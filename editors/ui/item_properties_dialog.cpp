@@ -15,8 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-COrgItemPropertiesDlg::COrgItemPropertiesDlg(const QString& guid, QWidget* parent, COrgDocument* doc)
-    : QDialog(parent), m_doc(doc), m_fields(OrgPropertiesFields(guid, doc)) {
+COrgItemPropertiesDlg::COrgItemPropertiesDlg(const SOrgPropertiesFields& fields, QWidget* parent,
+                                             COrgDocument* doc)
+    : QDialog(parent), m_doc(doc), m_fields(fields) {
     setWindowTitle(kOrgPropertiesCaption);
     setSizeGripEnabled(true);
     m_chooseColor = [this](const QColor& initial) -> std::optional<QColor> {
@@ -136,7 +137,7 @@ void COrgItemPropertiesDlg::accept() {
         return;
     }
     QString path;
-    if (!OrgFolderPropertiesAccept(m_fields.guid, m_title->text(), Color(), m_doc, &path))
+    if (!OrgFolderPropertiesAccept(m_folderPath, m_title->text(), Color(), m_doc, &path))
         return;
     m_folderPath = path;
     QDialog::accept();

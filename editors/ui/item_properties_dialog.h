@@ -18,8 +18,10 @@ class QToolButton;
 class COrgItemPropertiesDlg : public QDialog {
     Q_OBJECT
 public:
-    // guid names an item or a folder of doc (null: the current database).
-    COrgItemPropertiesDlg(const QString& guid, QWidget* parent = nullptr, COrgDocument* doc = nullptr);
+    // The fields of an item or a folder of doc (null: the current database), as
+    // OrgPropertiesFields or OrgFolderPropertiesFields give them.
+    COrgItemPropertiesDlg(const SOrgPropertiesFields& fields, QWidget* parent = nullptr,
+                          COrgDocument* doc = nullptr);
 
     bool IsFound() const { return m_fields.found; }
     const SOrgPropertiesFields& Fields() const { return m_fields; }
