@@ -4,12 +4,13 @@
 #include "app/startup.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
+#include "base/options.h"
+#include "base/paths.h"
 #include "editors/ui/contact_editor.h"
+#include "editors/ui/edit_controls.h"
 #include "editors/ui/item_edit_dlg.h"
 #include "editors/ui/item_properties_dialog.h"
 #include "editors/ui/task_editor.h"
-#include "base/options.h"
-#include "base/paths.h"
 #include "finding/find_text.h"
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/quick_search_box.h"
@@ -19,21 +20,23 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/lifecycle.h"
+#include "store/ui/lifecycle_dialogs.h"
 #include "support/item_builder.h"
 #include "support/test_home.h"
 #include "support/test_support.h"
+#include "ui/modal_dialogs.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
 #include "views/ui/agenda_view.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
-#include "ui/modal_dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -41,8 +44,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -254,6 +257,130 @@ TEST_F(MainWindowTest, TheNotePaneShowsTheSelectedItemAndWritesEditsBackOnTheNex
     window.ExitProcedure();
 }
 
+TEST_F(MainWindowTest, NewItemOnEachTabOpensItsEditorInTheFolderAndOnlyOkAddsIt) {
+    OrgGetCurDoc()->Tree().FindOrCreatePath(QStringLiteral("Work"));
+    COrganizerDlg window;
+    Activate(window);
+    window.GoToFolder(QStringLiteral("\\Work"));
+    for (int tab = 1; tab <= 4; ++tab) {
+        window.SwitchTab(tab);
+        const int before = OrgGetCurDoc()->GetItemCount();
+        // Cancel adds nothing.
+        OrgTestOnNextModal<COrgItemEditDlg>([](COrgItemEditDlg* editor) {
+            editor->TitleEdit()->setText(QStringLiteral("never saved"));
+            editor->reject();
+        });
+        QTest::keyClick(window.ListForTab(tab), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before) << tab;
+
+        int type = -1;
+        QString caption;
+        QStringList folders;
+        OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) {
+            type = editor->Item().GetType();
+            caption = editor->windowTitle();
+            folders = editor->FolderList()->SelectedPaths();
+            if (auto* contact = qobject_cast<COrgEditContact*>(editor))
+                contact->Field(QStringLiteral("First name"))->setText(QStringLiteral("Item %1").arg(tab));
+            else
+                editor->TitleEdit()->setText(QStringLiteral("Item %1").arg(tab));
+            editor->accept();
+        });
+        window.RunCommand(OrgCmdNewItem);
+        EXPECT_EQ(type, tab);
+        EXPECT_TRUE(caption.endsWith(QStringLiteral(" [New]"))) << caption.toStdString();
+        EXPECT_EQ(folders, QStringList{"\\Work"});
+        EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before + 1) << tab;
+        EXPECT_TRUE(ShownTitles(window.ListForTab(tab)).contains(QStringLiteral("Item %1").arg(tab))) << tab;
+        EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(before).GetGuid());
+    }
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, DoubleClickEditsTheRowsItemAndTheChangeSurvivesReloadAndUndo) {
+    COrgDocument* doc = OrgGetCurDoc();
+    const QString milk = doc->GetItemAt(1).GetGuid();
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(2);
+    COrgItemListView* list = window.ListForTab(2);
+    list->SelectGuid(milk);
+    const QModelIndex row = list->currentIndex();
+    ASSERT_TRUE(row.isValid());
+
+    QString opened;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) {
+        opened = editor->Item().GetGuid();
+        editor->TitleEdit()->setText(QStringLiteral("Buy oat milk"));
+        editor->accept();
+    });
+    const QPoint at = list->visualRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, milk);
+    EXPECT_TRUE(ShownTitles(list).contains(QStringLiteral("Buy oat milk")));
+    EXPECT_EQ(window.DisplayPane()->CurrentItem()->GetTitle(), QStringLiteral("Buy oat milk"));
+
+    ASSERT_TRUE(doc->Save());
+    COrgDocument reloaded;
+    ASSERT_TRUE(reloaded.Load(doc->GetMainFilePath()));
+    ASSERT_NE(reloaded.FindItemByGuid(milk), nullptr);
+    EXPECT_EQ(reloaded.FindItemByGuid(milk)->GetTitle(), QStringLiteral("Buy oat milk"));
+
+    // Undo, through the activity log, brings the title back.
+    OrgTestOnNextModal<COrgActivityLogDialog>([](COrgActivityLogDialog* log) { log->UndoSelected(); });
+    window.RunCommand(OrgCmdUndo);
+    EXPECT_EQ(doc->FindItemByGuid(milk)->GetTitle(), QStringLiteral("Buy milk"));
+    EXPECT_TRUE(ShownTitles(list).contains(QStringLiteral("Buy milk")));
+
+    // Enter opens the selected row too, and Alt+Enter its properties.
+    Activate(window);
+    list->setFocus();
+    list->SelectGuid(milk);
+    opened.clear();
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { opened = editor->Item().GetGuid(); });
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, milk);
+    QString shown;
+    OrgTestOnNextModal<COrgItemPropertiesDlg>([&](COrgItemPropertiesDlg* properties) {
+        shown = properties->FieldEdit(QStringLiteral("Unique ID:"))->text();
+    });
+    Activate(window);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(shown, milk);
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TextFieldsKeepCopyPasteAndUndoForTheirText) {
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(3);
+    window.ListForTab(3)->SelectGuid(OrgGetCurDoc()->GetItemAt(3).GetGuid());
+    QTextEdit* note = window.DisplayPane()->NoteEdit();
+    QApplication::clipboard()->setText(QStringLiteral(" and yeast"));
+    note->setFocus();
+    note->moveCursor(QTextCursor::End);
+    const int items = OrgGetCurDoc()->GetItemCount();
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Flour and water and yeast"));
+    EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), items); // no item was pasted
+
+    bool logOpened = false;
+    OrgTestOnNextModal<QDialog>([&](QDialog*) { logOpened = true; }, 300);
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(400);
+    EXPECT_FALSE(logOpened);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Flour and water"));
+
+    // The quick search box is a text field as well.
+    QApplication::clipboard()->setText(QStringLiteral("milk"));
+    window.QuickSearch()->lineEdit()->setFocus();
+    QTest::keyClick(window.QuickSearch()->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.QuickSearch()->lineEdit()->text(), QStringLiteral("milk"));
+    window.ExitProcedure();
+}
+
 TEST_F(MainWindowTest, CtrlFInTheNoteFindsAsYouTypeWithoutChangingTheNote) {
     COrgFindText::SetLastSearch(QString());
     COrganizerDlg window;
@@ -453,7 +580,8 @@ TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsL
         const QPoint first = hits->visualRect(hits->model()->index(0, 0)).center();
         QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, first);
         // The chosen hit opens in its editor once the search tool has closed.
-        OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { edited = editor->Item().GetGuid(); });
+        OrgTestOnNextModal<COrgItemEditDlg>(
+            [&](COrgItemEditDlg* editor) { edited = editor->Item().GetGuid(); });
         QTest::mouseDClick(hits->viewport(), Qt::LeftButton, {}, first);
         if (search->isVisible()) // never leave the test waiting on a modal window
             search->reject();
