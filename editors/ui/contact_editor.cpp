@@ -87,7 +87,7 @@ COrgEditContact::COrgEditContact(const COrgItem& contact, bool newItem, const QS
     radios->addStretch(1);
     groupsLayout->addLayout(radios);
     auto* columns = new QHBoxLayout;
-    const auto addFields = [&](const QString& heading, const auto& fields) {
+    const auto addFields = [&](const QString& heading, const auto& fields, int stretch) {
         auto* form = new QFormLayout;
         auto* caption = new QLabel(heading, groups);
         QFont bold = caption->font();
@@ -113,10 +113,11 @@ COrgEditContact::COrgEditContact(const COrgItem& contact, bool newItem, const QS
             m_labels.insert(name, label);
             form->addRow(label, edit);
         }
-        columns->addLayout(form, 1);
+        columns->addLayout(form, stretch);
     };
-    addFields(QStringLiteral("Address:"), kAddressFields);
-    addFields(QStringLiteral("Contact information:"), kContactFields);
+    // E-mail and web addresses are the long ones.
+    addFields(QStringLiteral("Address:"), kAddressFields, 2);
+    addFields(QStringLiteral("Contact information:"), kContactFields, 3);
     groupsLayout->addLayout(columns);
     m_fields.value(QStringLiteral("Mivvix"))->setToolTip(kOrgContactMessengerTip);
 
@@ -191,6 +192,12 @@ void COrgEditContact::OnOwnTick() {
 
 QString COrgEditContact::TitleForSave() const {
     return m_manualTitle->isChecked() ? TitleEdit()->text() : BuiltTitle();
+}
+
+QWidget* COrgEditContact::FirstField() const {
+    // The title writes itself from the names until the user takes it over.
+    return m_manualTitle->isChecked() ? static_cast<QWidget*>(TitleEdit())
+                                      : m_fields.value(QStringLiteral("First name"));
 }
 
 bool COrgEditContact::StoreOwn() {

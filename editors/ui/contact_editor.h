@@ -36,6 +36,7 @@ protected:
     void ApplyReadOnlyOwn(bool readOnly) override;
     void OnOwnTick() override;
     QString TitleForSave() const override;
+    QWidget* FirstField() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "richtext/ui/rich_text_document.h"
 #include "store/document.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -154,6 +157,10 @@ QString COrgItemEditDlg::TitleForSave() const {
     return m_title->text();
 }
 
+QWidget* COrgItemEditDlg::FirstField() const {
+    return m_title;
+}
+
 void COrgItemEditDlg::Open() {
     setWindowTitle(m_core.Caption(m_caption));
     m_folders->Fill(m_core.Doc());
@@ -183,7 +190,57 @@ void COrgItemEditDlg::Open() {
     m_relations->SetReadOnly(readOnly || m_relations->Pane().IsReadOnly());
     m_image->setEnabled(!readOnly);
     ApplyReadOnlyOwn(readOnly);
+    SetTabOrder();
+    FirstField()->setFocus(Qt::OtherFocusReason);
     m_timer->start();
+}
+
+void COrgItemEditDlg::SetTabOrder() {
+    QList<QWidget*> before = {m_folders, m_keywords, m_title};
+    QList<QWidget*> after = {m_note,
+                             m_image,
+                             m_relations->List(),
+                             m_relations->AddButton(),
+                             m_relations->RemoveButton(),
+                             m_relations->VoiceButton(),
+                             m_itemButton};
+    for (QAbstractButton* button : m_buttons->buttons())
+        after << button;
+    QSet<QWidget*> common(before.begin(), before.end());
+    common.unite(QSet<QWidget*>(after.begin(), after.end()));
+    // The editor's own fields, in the order they were made: the focus chain as it stands.
+    QList<QWidget*> own;
+    QSet<QWidget*> taken;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || common.contains(w))
+            continue;
+        bool inside = false;
+        for (QWidget* up = w->parentWidget(); up && up != this && !inside; up = up->parentWidget())
+            inside = taken.contains(up) || common.contains(up);
+        if (inside)
+            continue;
+        own << w;
+        taken.insert(w);
+    }
+    const QList<QWidget*> order = before + own + after;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void COrgItemEditDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // On a small screen the editor takes what there is; its lists and the note scroll.
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize fit = size().boundedTo(QSize(room.width() * 95 / 100, room.height() * 92 / 100));
+        if (fit != size()) {
+            resize(fit);
+            move(room.center() - rect().center());
+        }
+    }
 }
 
 void COrgItemEditDlg::LoadNote() {

@@ -55,6 +55,7 @@ public:
     void accept() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // The own fields go into OwnFields() (a two-column grid: labels and fields) before Open().
     COrgItemEditDlg(const COrgItem& item, bool newItem, const QString& folder, const QString& caption,
                     QWidget* parent, COrgDocument* doc);
@@ -74,11 +75,16 @@ protected:
     virtual void OnOwnTick() {}
     // The title the core saves (the contact editor builds it).
     virtual QString TitleForSave() const;
+    // Where the typing starts when the editor opens.
+    virtual QWidget* FirstField() const;
 
     COrgItemEditCore m_core;
 
 private:
     void LoadNote();
+    // Tab goes down the left column, through the editor's own fields, the note, the right column
+    // and the buttons, in that order.
+    void SetTabOrder();
 
     QString m_caption;
     QLineEdit* m_title = nullptr;
@@ -96,4 +102,5 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
     QTimer* m_timer = nullptr;
     class QVBoxLayout* m_middle = nullptr;
+    bool m_placed = false;
 };

@@ -40,6 +40,10 @@ COrgRelationsDlg::COrgRelationsDlg(COrgItem& item, QWidget* parent, COrgDocument
     m_list->setAcceptDrops(true);
     m_list->viewport()->setAcceptDrops(true);
     m_list->setDropIndicatorShown(false);
+    // The rows name their kind at the end: wrapped, they are read whole in a narrow pane.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     layout->addWidget(m_list, 1);

@@ -145,6 +145,8 @@ TEST_F(EditorsTest, EscapeCancelsAndTheMnemonicsAndTabReachEveryField) {
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    // Typing starts in the title.
+    EXPECT_EQ(QApplication::focusWidget(), editor.TitleEdit());
 
     QTest::keyClick(&editor, Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), editor.KeywordsEdit());
@@ -152,6 +154,15 @@ TEST_F(EditorsTest, EscapeCancelsAndTheMnemonicsAndTabReachEveryField) {
     EXPECT_EQ(QApplication::focusWidget(), editor.TitleEdit());
     QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), editor.FolderList());
+
+    // Tab goes from the title into the editor's own fields, and from the last of them to the note.
+    editor.TitleEdit()->setFocus();
+    QTest::keyClick(editor.TitleEdit(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor.StartPicker()->DateEdit());
+    editor.RepeatingMore()->setEnabled(true);
+    editor.RepeatingMore()->setFocus();
+    QTest::keyClick(editor.RepeatingMore(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor.NoteEdit());
 
     // Tab goes round every field the user types or chooses in.
     QSet<QWidget*> reached;
