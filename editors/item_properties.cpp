@@ -19,14 +19,6 @@ QString DateText(const COrgDateTime& date) {
     return text.isEmpty() ? kOrgPropertiesInvalidDate : text;
 }
 
-SOrgFolderColor ColorOf(const COrgFolder& folder) {
-    SOrgFolderColor color;
-    const COrgVarSet& vars = folder.Vars();
-    color.on = vars.Find(kOrgFolderColorOnVar) && vars.GetInt64(kOrgFolderColorOnVar) != 0;
-    if (vars.Find(kOrgFolderColorVar))
-        color.rgb = static_cast<quint32>(vars.GetInt64(kOrgFolderColorVar)) & 0xFFFFFFu;
-    return color;
-}
 SOrgPropertiesFields FolderFields(const COrgFolder& folder, const COrgFolderTree& tree) {
     SOrgPropertiesFields fields;
     fields.found = true;
@@ -39,7 +31,7 @@ SOrgPropertiesFields FolderFields(const COrgFolder& folder, const COrgFolderTree
     fields.created = DateText(folder.GetCreated());
     fields.modified = DateText(folder.GetModified());
     fields.variables = folder.Vars().Dump(true);
-    fields.color = ColorOf(folder);
+    fields.color = OrgFolderColorOf(folder);
     return fields;
 }
 } // namespace
@@ -49,15 +41,6 @@ SOrgPropertiesFields OrgFolderPropertiesFields(const QString& path, COrgDocument
     std::lock_guard guard(doc->Lock());
     const COrgFolder* folder = doc->Tree().FindByPath(path.isEmpty() ? kOrgRootPath : path);
     return folder ? FolderFields(*folder, doc->Tree()) : SOrgPropertiesFields{};
-}
-
-std::optional<SOrgFolderColor> OrgFolderColor(const QString& path, COrgDocument* docArg) {
-    COrgDocument* doc = OrgDocOrCurrent(docArg);
-    std::lock_guard guard(doc->Lock());
-    const COrgFolder* folder = doc->Tree().FindByPath(path);
-    if (!folder)
-        return std::nullopt;
-    return ColorOf(*folder);
 }
 
 SOrgPropertiesFields OrgPropertiesFields(const QString& guid, COrgDocument* docArg) {
@@ -129,7 +112,7 @@ bool OrgFolderPropertiesAccept(const QString& folderPath, const QString& titleAr
             OrgDesktop().MessageBox(kOrgPropertiesFolderMissing);
             return false;
         }
-        const SOrgFolderColor before = ColorOf(*folder);
+        const SOrgFolderColor before = OrgFolderColorOf(*folder);
         const bool hadVars = folder->Vars().Find(kOrgFolderColorOnVar) != nullptr;
         if (before.on != color.on || (color.on && before.rgb != color.rgb) || (!hadVars && color.on)) {
             folder->Vars().SetInt64(kOrgFolderColorOnVar, color.on ? 1 : 0);

@@ -2,8 +2,9 @@
 // The "Folder \ item Properties" dialog without its window: what it shows for an item or a folder,
 // the folder's colour, and OK for a folder (a changed title renames it, the colour is stored).
 
+#include "store/folder_color.h"
+
 #include <QString>
-#include <optional>
 
 class COrgDocument;
 
@@ -17,16 +18,6 @@ inline const QString kOrgPropertiesInvalidDate = QStringLiteral("Invalid DateTim
 // The field managers come later; until then their entries say so.
 inline const QString kOrgPropertiesNoFieldManagers =
     QStringLiteral("The field managers are not available in this version yet.");
-
-// A folder's colour, kept in its variables: on or off, and the colour as 0xRRGGBB.
-inline const QString kOrgFolderColorVar = QStringLiteral("org_folder_n_color");
-inline const QString kOrgFolderColorOnVar = QStringLiteral("org_folder_n_color_on");
-struct SOrgFolderColor {
-    bool on = false;
-    quint32 rgb = 0xFFFFFF;
-};
-// The colour of the folder at path; nullopt when there is no such folder.
-std::optional<SOrgFolderColor> OrgFolderColor(const QString& path, COrgDocument* doc = nullptr);
 
 struct SOrgPropertiesFields {
     bool found = false;

@@ -431,11 +431,17 @@ TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
     // Renaming through the folder's properties.
     OrgTestOnNextModal<COrgItemPropertiesDlg>([](COrgItemPropertiesDlg* properties) {
         properties->TitleEdit()->setText(QStringLiteral("Gamma"));
+        properties->ColorBox()->setChecked(true);
+        properties->SetColorChooser([](const QColor&) -> std::optional<QColor> { return QColor(Qt::red); });
+        properties->ClickSwatch();
         properties->accept();
     });
     tree->onMenuCommand(OrgFolderProperties, QStringLiteral("\\Beta"));
     EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Gamma"}));
     EXPECT_EQ(TreeChildren(tree), (QStringList{"Alpha", "Gamma"}));
+    // The tree shows the folder's colour.
+    const QImage swatch = tree->topLevelItem(0)->child(1)->icon(0).pixmap(14, 14).toImage();
+    EXPECT_EQ(swatch.pixelColor(7, 7), QColor(Qt::red));
     Activate(window); // back from the dialog
 
     // Moving among the siblings changes the stored order.
