@@ -244,10 +244,7 @@ void COrgItemEditDlg::showEvent(QShowEvent* event) {
 }
 
 void COrgItemEditDlg::LoadNote() {
-    QTextDocument* document = m_note->document();
-    document->setDefaultFont(m_note->font());
-    OrgLoadBodyIntoTextDocument(m_core.Item().GetBody().ToByteArray(), document);
-    m_note->moveCursor(QTextCursor::Start);
+    m_note->LoadBody(m_core.Item().GetBody().ToByteArray());
     m_formatBar->UpdateCommandStates();
 }
 

@@ -2,12 +2,18 @@
 
 #include "platform/desktop.h"
 #include "richtext/note_links.h"
+#include "richtext/ui/rich_text_document.h"
 
 #include <QMouseEvent>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
+// Past this size a note's links are not drawn, only opened: finding them in every paragraph of a
+// note of many megabytes would keep the editor from opening for seconds.
+constexpr int kDrawLinksUpToCharacters = 1 << 20;
+
 // Draws the addresses found in the text as links. Only the layout shows it: the document's own
 // formats, and so the note as it is saved, stay as the user wrote them.
 class CLinkHighlighter : public QSyntaxHighlighter {
@@ -16,6 +22,8 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override {
+        if (document()->characterCount() > kDrawLinksUpToCharacters)
+            return;
         QTextCharFormat link;
         link.setForeground(QColor(0, 0, 238));
         link.setFontUnderline(true);
@@ -27,8 +35,16 @@ protected:
 
 COrgRichEditCtrl::COrgRichEditCtrl(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(true);
-    new CLinkHighlighter(document());
+    m_links = new CLinkHighlighter(document());
     viewport()->setMouseTracking(true);
+}
+
+void COrgRichEditCtrl::LoadBody(const QByteArray& body) {
+    QTextDocument* document = this->document();
+    // A body's default font must not stay for the next, plain one.
+    document->setDefaultFont(font());
+    OrgLoadBodyIntoTextDocument(body, document);
+    moveCursor(QTextCursor::Start);
 }
 
 QString COrgRichEditCtrl::LinkAt(const QPoint& point) const {

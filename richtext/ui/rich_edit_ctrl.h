@@ -9,6 +9,9 @@ class COrgRichEditCtrl : public QTextEdit {
 public:
     explicit COrgRichEditCtrl(QWidget* parent = nullptr);
 
+    // Shows an item's body (RTF or plain text), unmodified and without undo history.
+    void LoadBody(const QByteArray& body);
+
     // The link text at a point of the viewport (an anchor's address, or an address in the
     // text), empty when there is none.
     QString LinkAt(const QPoint& viewportPoint) const;
@@ -24,6 +27,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    class QSyntaxHighlighter* m_links = nullptr;
     QPoint m_pressedAt;
     bool m_pressed = false;
 };
