@@ -173,7 +173,17 @@ void COrgRelationsDlg::ShowRowMenu() {
     QList<SOrgMenuChoice> menu;
     for (const COrgRelationsMenuEntry& entry : OrgRelationsContextMenu())
         menu.append({entry.text, {}});
+    // A row naming another item can also show where that item is filed.
+    const int locate = static_cast<int>(menu.size());
+    const COrgRelation& first = m_pane->GetRow(rows.first());
+    const bool offerLocate = first.kind != OrgRelationFile && OrgMainWindow();
+    if (offerLocate)
+        menu.append({QStringLiteral("Locate item"), {}});
     const int chosen = OrgDesktop().ChooseFromMenu(menu);
+    if (offerLocate && chosen == locate) {
+        OrgMainWindow()->LocateItem(first.target);
+        return;
+    }
     if (chosen < 0 || chosen >= OrgRelationsContextMenu().size())
         return;
     const QString command = OrgRelationsContextMenu().at(chosen).command;
@@ -193,6 +203,12 @@ bool COrgRelationsDlg::DropFiles(const QStringList& paths) {
         changed |=
             m_pane->AddLink(info.absoluteFilePath(), info.fileName().isEmpty() ? path : info.fileName());
     }
+    After(changed);
+    return changed;
+}
+
+bool COrgRelationsDlg::DropText(const QString& text) {
+    const bool changed = m_pane->DropText(text);
     After(changed);
     return changed;
 }
@@ -219,7 +235,7 @@ bool COrgRelationsDlg::eventFilter(QObject* watched, QEvent* event) {
                 paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
             DropFiles(paths);
         } else if (data->hasText()) {
-            After(m_pane->DropText(data->text()));
+            DropText(data->text());
         }
         drop->acceptProposedAction();
         return true;
@@ -228,7 +244,7 @@ bool COrgRelationsDlg::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_list) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste)) {
-                After(m_pane->DropText(OrgDesktop().ClipboardText()));
+                DropText(OrgDesktop().ClipboardText());
                 return true;
             }
             if (key->key() == Qt::Key_Delete) {

@@ -34,6 +34,8 @@ public:
     void ShowRowMenu();
     // Files (paths) dropped: each becomes a link to the file, titled with its name.
     bool DropFiles(const QStringList& paths);
+    // Item links dropped or pasted: each item becomes a link.
+    bool DropText(const QString& text);
     QList<int> SelectedRows() const;
 
 signals:

@@ -328,9 +328,31 @@ TEST_F(EditorsTest, TheRelationsPaneTakesDroppedItemLinksAndTheyAreSavedWithTheI
     // The similar items come from the keywords.
     EXPECT_EQ(editor.Relations()->List()->count(), 1);
     EXPECT_TRUE(editor.Relations()->List()->item(0)->text().endsWith(" [similar to current item]"));
-    ASSERT_TRUE(editor.Relations()->Pane().DropText(OrgItemLinksText({other})));
+    ASSERT_TRUE(editor.Relations()->DropText(OrgItemLinksText({other})));
+    ASSERT_EQ(editor.Relations()->List()->count(), 2);
+    // A dropped file is linked under its own name, without a question.
+    const QString plan = m_dir.filePath("plan.pdf");
+    ASSERT_TRUE(editor.Relations()->DropFiles({plan}));
+    ASSERT_EQ(editor.Relations()->List()->count(), 3);
+    EXPECT_EQ(editor.Relations()->List()->item(1)->text(), "plan.pdf [URL or link to file: " + plan + "]");
+    EXPECT_TRUE(m_ui.Calls().empty());
+
+    // The row menu: open the linked item in its editor, or locate it in the main window.
+    editor.Relations()->List()->item(0)->setSelected(true);
+    m_ui.ChooseMenuEntry("Open");
+    editor.Relations()->ShowRowMenu();
+    EXPECT_EQ(m_window.m_openedEditors, QStringList{other});
+    m_ui.ChooseMenuEntry("Locate item");
+    editor.Relations()->ShowRowMenu();
+    EXPECT_EQ(m_window.m_located, QStringList{other});
+    // A similar item is computed: it cannot be removed, only made a link of its own.
+    editor.Relations()->List()->item(0)->setSelected(false);
+    editor.Relations()->List()->item(2)->setSelected(true);
+    m_ui.ChooseMenuEntry("Remove from \"relations\"");
+    editor.Relations()->ShowRowMenu();
+    EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRelationsAutoNotRemovable});
     editor.accept();
-    ASSERT_EQ(Stored(guid)->GetRelations().size(), 1);
+    ASSERT_EQ(Stored(guid)->GetRelations().size(), 2);
     EXPECT_EQ(Stored(guid)->GetRelations()[0].target, other);
     EXPECT_EQ(Stored(guid)->GetRelations()[0].title, "Ann Smith");
 }
