@@ -67,6 +67,9 @@ bool COrgKeywordsEditCtrl::AutoComplete() {
     if (isReadOnly())
         return false;
     const QString before = text();
+    const int caretBefore = cursorPosition();
+    const int selectedFrom = selectionStart();
+    const int selectedLength = static_cast<int>(selectedText().size());
     const SOrgKeywordCompletion completion = OrgKeywordCompletion(before, cursorPosition(), m_folder, m_doc);
     // The word is selected while the user chooses.
     setSelection(completion.wordStart, completion.wordEnd - completion.wordStart);
@@ -84,7 +87,11 @@ bool COrgKeywordsEditCtrl::AutoComplete() {
         chosen = completion.Candidate(OrgDesktop().ChooseFromMenu(menu));
     }
     if (chosen.isEmpty()) {
-        setCursorPosition(completion.wordEnd);
+        // Nothing found or nothing chosen: the caret and selection are as they were.
+        if (selectedFrom >= 0)
+            setSelection(selectedFrom, selectedLength);
+        else
+            setCursorPosition(caretBefore);
         return false;
     }
     int caret = 0;

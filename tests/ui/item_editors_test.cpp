@@ -313,6 +313,13 @@ TEST_F(EditorsTest, KeywordsCompleteFromTheFolderFirstAndHintAtCommas) {
     keywords->setCursorPosition(4);
     QTest::keyClick(keywords, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(keywords->text(), "meeting");
+    // Nothing found: the text and the caret stay.
+    keywords->setText("zzz, meeting");
+    keywords->setCursorPosition(2);
+    QTest::keyClick(keywords, Qt::Key_Down);
+    EXPECT_EQ(keywords->text(), "zzz, meeting");
+    EXPECT_EQ(keywords->cursorPosition(), 2);
+    EXPECT_FALSE(keywords->hasSelectedText());
 
     EXPECT_TRUE(editor.KeywordsHint()->text().isEmpty());
     keywords->setText("car house garden boat");
