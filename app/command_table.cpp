@@ -1,6 +1,6 @@
 #include "app/command_table.h"
 
-int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusInCycle) {
+int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusInCycle, int textFocus) {
     const bool shift = mods & OrgModShift;
     const bool ctrl = mods & OrgModCtrl;
     const bool alt = mods & OrgModAlt;
@@ -25,6 +25,11 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
         break;
     }
     if (!ctrl || shift || alt)
+        return OrgKeyNone;
+    // Typing is not an item command: a text field copies, pastes and undoes its own text.
+    if (textFocus != OrgTextFocusNone && (key == EOrgKey::C || key == EOrgKey::V || key == EOrgKey::Z))
+        return OrgKeyNone;
+    if (textFocus == OrgTextFocusRich && (key == EOrgKey::I || key == EOrgKey::E))
         return OrgKeyNone;
     switch (key) {
     case EOrgKey::C:

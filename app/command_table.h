@@ -25,7 +25,11 @@ enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12 };
 // What a key press means. listOrTreeFocused tells whether the current item list or the folder
 // tree has the focus (Remove, Delete completely, Open and Copy need it); focusInCycle whether the
 // focus is on the list, the quick-search box or the tree (Tab moves round them only then).
-int OrgMainKeyCommand(EOrgKey key, int modifiers, bool listOrTreeFocused, bool focusInCycle);
+// textFocus tells whether a text field has the focus: it keeps its own editing keys (copy,
+// paste, undo), and a rich-text note also its formatting keys (Ctrl+I italic, Ctrl+E centre).
+enum EOrgTextFocus { OrgTextFocusNone = 0, OrgTextFocusLine = 1, OrgTextFocusRich = 2 };
+int OrgMainKeyCommand(EOrgKey key, int modifiers, bool listOrTreeFocused, bool focusInCycle,
+                      int textFocus = OrgTextFocusNone);
 
 // Whether a command's window is part of this program yet (menus show the others disabled).
 bool OrgIsCommandAvailable(int command);

@@ -26,11 +26,13 @@ enum EOrgMsgResult {
 
 enum class EOrgPasswordMode { Enter, NewPassword };
 
-// One entry of a pop-up menu: a choice, or a submenu when it has entries of its own. The choices
-// are numbered through the whole menu in order, submenus included, from 0.
+// One entry of a pop-up menu: a choice, or a submenu when it has entries of its own, or a
+// separator when it has neither text nor entries. The choices are numbered through the whole
+// menu in order, submenus included, from 0; separators take no number.
 struct SOrgMenuChoice {
     QString text;
     QList<SOrgMenuChoice> submenu;
+    bool IsSeparator() const { return text.isEmpty() && submenu.isEmpty(); }
 };
 
 // What the core asks of the main window: where the user is and what is selected, and the

@@ -73,6 +73,8 @@ std::optional<QString> COrgFakeDesktop::ChooseFolder(const QString& title, const
 namespace {
 void Flatten(const QList<SOrgMenuChoice>& menu, const QString& prefix, QStringList& into) {
     for (const SOrgMenuChoice& choice : menu) {
+        if (choice.IsSeparator())
+            continue;
         if (choice.submenu.isEmpty())
             into << prefix + choice.text;
         else

@@ -8,6 +8,7 @@
 #include "app/ui/organizer_dlg.h"
 #include "app/ui/view_hub.h"
 #include "base/paths.h"
+#include "editors/ui/item_editors.h"
 #include "exchange/csv_export.h"
 #include "exchange/ui/csv_import_dialog.h"
 #include "exchange/ui/document_exchange_dialogs.h"
@@ -98,6 +99,11 @@ void COrgCommandRouter::Run(int command) {
             m_views.OpenItemEditor(selection.first());
         return;
     case OrgCmdProperties:
+        // Alt+Enter in the folder tree is about the folder.
+        if (m_views.Tree()->hasFocus() && !m_views.Tree()->CurrentPath().isEmpty()) {
+            RunOnFolder(OrgFolderProperties, m_views.Tree()->CurrentPath());
+            return;
+        }
         m_window.ShowItemProperties(m_views.CurrentSelection().value(0));
         return;
     case OrgCmdRefresh:
@@ -156,8 +162,11 @@ void COrgCommandRouter::Run(int command) {
                               [](QWidget* over, const QStringList& shown, const QStringList& selected) {
                                   OrgShowHtmlExportDialog(over, shown, selected);
                               });
-        if (!chosen.isEmpty())
+        if (!chosen.isEmpty()) {
+            // The hit may lie anywhere: it is shown in its list, then opened.
+            m_views.LocateItem(chosen);
             m_views.OpenItemEditor(chosen);
+        }
         return;
     }
     case OrgCmdExportHtml:
@@ -242,35 +251,30 @@ void COrgCommandRouter::RunOnFolder(int command, const QString& path) {
         DeleteSelectedFolder();
         return;
     default: {
-        // The folder properties dialog comes with the editors; renaming is asked here.
-        const std::optional<QString> title =
-            OrgDesktop().PromptText(QStringLiteral("New name of '") + path + QStringLiteral("':"),
-                                    QStringLiteral("Folder properties"), OrgFolderPathTitle(path));
-        if (title)
-            OrgOperationFolderRename(path, OrgFolderPathChild(ParentOrRoot(path), *title), OrgOpFlagRefresh);
+        // Rename and Properties: the folder's properties dialog, where the title is changed.
+        QString newPath;
+        if (OrgShowFolderPropertiesDialog(&m_window, path.isEmpty() ? QStringLiteral("\\") : path,
+                                          &newPath)) {
+            m_views.RefreshFolderTree();
+            m_views.GoToFolder(newPath);
+        }
         return;
     }
     }
 }
 
 void COrgCommandRouter::NewItem(int type, bool temporary, const COrgDateTime* start) {
-    COrgItem item = OrgMakeNewItem(type, m_views.CurrentFolder(),
-                                   QStringLiteral("New ") + OrgItemTypeShortName(type), start);
-    if (temporary && type == OrgItemTask)
-        item.SetFlag(kOrgFlagTemporaryTask, true);
-    QString guid;
-    {
-        COrgDocument* doc = OrgGetCurDoc();
-        std::lock_guard guard(doc->Lock());
-        guid = doc->AddItem(item).GetGuid();
-    }
+    m_views.CommitDisplayPane();
+    // Nothing is added until the editor's OK.
+    const QString guid = OrgEditNewItem(&m_window, type, m_views.CurrentFolder(), start, temporary);
+    if (guid.isEmpty())
+        return;
     if (type >= 1 && type <= 4 && m_views.CurrentTab() != type)
         m_views.SwitchTab(type, false);
     m_views.RefreshContents();
     if (COrgItemListView* list = m_views.ListForTab(m_views.CurrentTab())) {
         list->SelectGuid(guid);
         list->setFocus();
-        list->edit(list->currentIndex());
     }
 }
 

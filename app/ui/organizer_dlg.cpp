@@ -21,13 +21,16 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -83,6 +86,17 @@ int ModifiersOf(Qt::KeyboardModifiers mods, int qtKey) {
     if (mods & Qt::AltModifier)
         m |= OrgModAlt;
     return m;
+}
+
+// Whether the focus is in a field the user types into; a read-only rich text (the agenda) is not.
+int TextFocusOf(const QWidget* focus) {
+    if (qobject_cast<const QLineEdit*>(focus))
+        return OrgTextFocusLine;
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus); text && !text->isReadOnly())
+        return OrgTextFocusRich;
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(focus); text && !text->isReadOnly())
+        return OrgTextFocusLine;
+    return OrgTextFocusNone;
 }
 
 const QString kTrayBalloonText = QStringLiteral("Hey, I'm here, click the icon to restore the main window");
@@ -322,7 +336,7 @@ void COrganizerDlg::ShowItemProperties(const QString& guid) {
         OrgDesktop().MessageBox(QStringLiteral("Nothing selected"));
         return;
     }
-    m_views->OpenItemEditor(guid);
+    m_views->ShowItemProperties(guid);
 }
 
 void COrganizerDlg::GoToFolder(const QString& path) {
@@ -528,8 +542,9 @@ bool COrganizerDlg::HandleKey(QKeyEvent* event, QWidget* focus) {
     // An open in-place editor keeps its keys.
     if (const COrgItemListView* list = m_views->ListForTab(m_views->CurrentTab()); list && list->IsEditing())
         return false;
-    const int command = OrgMainKeyCommand(key, ModifiersOf(event->modifiers(), event->key()),
-                                          m_views->ListOrTreeFocused(), m_views->FocusInCycle(focus));
+    const int command =
+        OrgMainKeyCommand(key, ModifiersOf(event->modifiers(), event->key()), m_views->ListOrTreeFocused(),
+                          m_views->FocusInCycle(focus), TextFocusOf(focus));
     switch (command) {
     case OrgKeyNone:
         return false;

@@ -5,6 +5,7 @@
 #include "app/ui/organizer_dlg.h"
 #include "base/date_text.h"
 #include "base/trace.h"
+#include "editors/ui/item_editors.h"
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
@@ -437,12 +438,23 @@ void COrgViewHub::LocateItem(const QString& guid) {
         list->SelectGuid(guid);
 }
 
-void COrgViewHub::OpenItemEditor(const QString& guid) {
+bool COrgViewHub::OpenItemEditor(const QString& guid) {
     if (guid.isEmpty())
-        return;
-    LocateItem(guid);
-    SetPaneVisible(OrgPaneNote, true);
-    m_displayPane->setFocus();
+        return false;
+    // What the note pane holds goes into the item before the editor copies it.
+    CommitDisplayPane();
+    // An editor opened from another (a relation's "Open") sits over that one.
+    QWidget* over = QApplication::activeModalWidget();
+    const bool saved = OrgEditItem(over ? over : &m_window, guid);
+    // The pane shows the item as the editor left it.
+    m_displayPane->DisplayItemByGuid(CurrentItemGuid(), m_folder);
+    return saved;
+}
+
+void COrgViewHub::ShowItemProperties(const QString& guid) {
+    CommitDisplayPane();
+    QWidget* over = QApplication::activeModalWidget();
+    OrgShowPropertiesDialog(over ? over : &m_window, guid);
 }
 
 void COrgViewHub::RestoreRecentPlace() {

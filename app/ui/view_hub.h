@@ -81,8 +81,10 @@ public:
     // Empties the note pane (before the database closes).
     void ClearDisplayPane();
 
-    // Until the item editors come, an item "opened" is located and its note shown.
-    void OpenItemEditor(const QString& guid);
+    // Opens the item in the editor of its type; true when it was saved.
+    bool OpenItemEditor(const QString& guid);
+    // The properties dialog of an item.
+    void ShowItemProperties(const QString& guid);
 
     COrgTreeCtrl* Tree() const { return m_tree; }
     COrgItemListView* ListForTab(int tab) const;

@@ -171,7 +171,9 @@ int COrgQtDesktop::ChooseFromMenu(const QList<SOrgMenuChoice>& menu) {
     const std::function<void(QMenu*, const QList<SOrgMenuChoice>&)> fill =
         [&](QMenu* into, const QList<SOrgMenuChoice>& choices) {
             for (const SOrgMenuChoice& choice : choices) {
-                if (choice.submenu.isEmpty())
+                if (choice.IsSeparator())
+                    into->addSeparator();
+                else if (choice.submenu.isEmpty())
                     into->addAction(choice.text)->setData(number++);
                 else
                     fill(into->addMenu(choice.text), choice.submenu);

@@ -41,6 +41,24 @@ TEST(MainKeys, Table) {
         EXPECT_EQ(OrgMainKeyCommand(c.key, c.mods, c.listOrTree, c.inCycle), c.command) << c.label;
 }
 
+TEST(MainKeys, TextFieldsKeepTheirEditingKeys) {
+    const struct {
+        EOrgKey key;
+        int textFocus;
+        int command;
+    } cases[] = {
+        {EOrgKey::V, OrgTextFocusNone, OrgCmdPaste},          {EOrgKey::V, OrgTextFocusLine, OrgKeyNone},
+        {EOrgKey::V, OrgTextFocusRich, OrgKeyNone},           {EOrgKey::Z, OrgTextFocusNone, OrgCmdUndo},
+        {EOrgKey::Z, OrgTextFocusRich, OrgKeyNone},           {EOrgKey::C, OrgTextFocusLine, OrgKeyNone},
+        {EOrgKey::I, OrgTextFocusLine, OrgCmdImportDocument}, {EOrgKey::I, OrgTextFocusRich, OrgKeyNone},
+        {EOrgKey::E, OrgTextFocusRich, OrgKeyNone},           {EOrgKey::P, OrgTextFocusRich, OrgCmdPrint},
+        {EOrgKey::N, OrgTextFocusRich, OrgCmdNewItem},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OrgMainKeyCommand(c.key, OrgModCtrl, false, false, c.textFocus), c.command)
+            << int(c.key) << " " << c.textFocus;
+}
+
 TEST(MainTabs, CyclingWraps) {
     EXPECT_EQ(OrgNextTab(4, true), 0);
     EXPECT_EQ(OrgNextTab(0, false), 4);

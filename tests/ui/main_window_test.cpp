@@ -6,6 +6,11 @@
 #include "app/ui/organizer_dlg.h"
 #include "base/options.h"
 #include "base/paths.h"
+#include "editors/ui/contact_editor.h"
+#include "editors/ui/edit_controls.h"
+#include "editors/ui/item_edit_dlg.h"
+#include "editors/ui/item_properties_dialog.h"
+#include "editors/ui/task_editor.h"
 #include "finding/find_text.h"
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/quick_search_box.h"
@@ -15,9 +20,11 @@
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/lifecycle.h"
+#include "store/ui/lifecycle_dialogs.h"
 #include "support/item_builder.h"
 #include "support/test_home.h"
 #include "support/test_support.h"
+#include "ui/modal_dialogs.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
 #include "views/ui/agenda_view.h"
@@ -29,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -37,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -82,6 +91,17 @@ QStringList TreeChildren(const COrgTreeCtrl* tree) {
     for (int i = 0; root && i < root->childCount(); ++i)
         titles << root->child(i)->text(0);
     return titles;
+}
+
+// A "New ..." command answered in its editor: the title typed, then OK (or Cancel when the
+// editor cannot save, as over a read-only database).
+void NewThroughEditor(COrganizerDlg& window, int command, const QString& title) {
+    OrgTestOnNextModal<COrgItemEditDlg>([title](COrgItemEditDlg* editor) {
+        editor->TitleEdit()->setText(title);
+        if (editor->OkButton()->isEnabled())
+            editor->accept();
+    });
+    window.RunCommand(command);
 }
 
 void Activate(QWidget& window) {
@@ -237,6 +257,130 @@ TEST_F(MainWindowTest, TheNotePaneShowsTheSelectedItemAndWritesEditsBackOnTheNex
     window.ExitProcedure();
 }
 
+TEST_F(MainWindowTest, NewItemOnEachTabOpensItsEditorInTheFolderAndOnlyOkAddsIt) {
+    OrgGetCurDoc()->Tree().FindOrCreatePath(QStringLiteral("Work"));
+    COrganizerDlg window;
+    Activate(window);
+    window.GoToFolder(QStringLiteral("\\Work"));
+    for (int tab = 1; tab <= 4; ++tab) {
+        window.SwitchTab(tab);
+        const int before = OrgGetCurDoc()->GetItemCount();
+        // Cancel adds nothing.
+        OrgTestOnNextModal<COrgItemEditDlg>([](COrgItemEditDlg* editor) {
+            editor->TitleEdit()->setText(QStringLiteral("never saved"));
+            editor->reject();
+        });
+        QTest::keyClick(window.ListForTab(tab), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before) << tab;
+
+        int type = -1;
+        QString caption;
+        QStringList folders;
+        OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) {
+            type = editor->Item().GetType();
+            caption = editor->windowTitle();
+            folders = editor->FolderList()->SelectedPaths();
+            if (auto* contact = qobject_cast<COrgEditContact*>(editor))
+                contact->Field(QStringLiteral("First name"))->setText(QStringLiteral("Item %1").arg(tab));
+            else
+                editor->TitleEdit()->setText(QStringLiteral("Item %1").arg(tab));
+            editor->accept();
+        });
+        window.RunCommand(OrgCmdNewItem);
+        EXPECT_EQ(type, tab);
+        EXPECT_TRUE(caption.endsWith(QStringLiteral(" [New]"))) << caption.toStdString();
+        EXPECT_EQ(folders, QStringList{"\\Work"});
+        EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before + 1) << tab;
+        EXPECT_TRUE(ShownTitles(window.ListForTab(tab)).contains(QStringLiteral("Item %1").arg(tab))) << tab;
+        EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(before).GetGuid());
+    }
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, DoubleClickEditsTheRowsItemAndTheChangeSurvivesReloadAndUndo) {
+    COrgDocument* doc = OrgGetCurDoc();
+    const QString milk = doc->GetItemAt(1).GetGuid();
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(2);
+    COrgItemListView* list = window.ListForTab(2);
+    list->SelectGuid(milk);
+    const QModelIndex row = list->currentIndex();
+    ASSERT_TRUE(row.isValid());
+
+    QString opened;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) {
+        opened = editor->Item().GetGuid();
+        editor->TitleEdit()->setText(QStringLiteral("Buy oat milk"));
+        editor->accept();
+    });
+    const QPoint at = list->visualRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, milk);
+    EXPECT_TRUE(ShownTitles(list).contains(QStringLiteral("Buy oat milk")));
+    EXPECT_EQ(window.DisplayPane()->CurrentItem()->GetTitle(), QStringLiteral("Buy oat milk"));
+
+    ASSERT_TRUE(doc->Save());
+    COrgDocument reloaded;
+    ASSERT_TRUE(reloaded.Load(doc->GetMainFilePath()));
+    ASSERT_NE(reloaded.FindItemByGuid(milk), nullptr);
+    EXPECT_EQ(reloaded.FindItemByGuid(milk)->GetTitle(), QStringLiteral("Buy oat milk"));
+
+    // Undo, through the activity log, brings the title back.
+    OrgTestOnNextModal<COrgActivityLogDialog>([](COrgActivityLogDialog* log) { log->UndoSelected(); });
+    window.RunCommand(OrgCmdUndo);
+    EXPECT_EQ(doc->FindItemByGuid(milk)->GetTitle(), QStringLiteral("Buy milk"));
+    EXPECT_TRUE(ShownTitles(list).contains(QStringLiteral("Buy milk")));
+
+    // Enter opens the selected row too, and Alt+Enter its properties.
+    Activate(window);
+    list->setFocus();
+    list->SelectGuid(milk);
+    opened.clear();
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { opened = editor->Item().GetGuid(); });
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, milk);
+    QString shown;
+    OrgTestOnNextModal<COrgItemPropertiesDlg>([&](COrgItemPropertiesDlg* properties) {
+        shown = properties->FieldEdit(QStringLiteral("Unique ID:"))->text();
+    });
+    Activate(window);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(shown, milk);
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TextFieldsKeepCopyPasteAndUndoForTheirText) {
+    COrganizerDlg window;
+    Activate(window);
+    window.SwitchTab(3);
+    window.ListForTab(3)->SelectGuid(OrgGetCurDoc()->GetItemAt(3).GetGuid());
+    QTextEdit* note = window.DisplayPane()->NoteEdit();
+    QApplication::clipboard()->setText(QStringLiteral(" and yeast"));
+    note->setFocus();
+    note->moveCursor(QTextCursor::End);
+    const int items = OrgGetCurDoc()->GetItemCount();
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Flour and water and yeast"));
+    EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), items); // no item was pasted
+
+    bool logOpened = false;
+    OrgTestOnNextModal<QDialog>([&](QDialog*) { logOpened = true; }, 300);
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(400);
+    EXPECT_FALSE(logOpened);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Flour and water"));
+
+    // The quick search box is a text field as well.
+    QApplication::clipboard()->setText(QStringLiteral("milk"));
+    window.QuickSearch()->lineEdit()->setFocus();
+    QTest::keyClick(window.QuickSearch()->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.QuickSearch()->lineEdit()->text(), QStringLiteral("milk"));
+    window.ExitProcedure();
+}
+
 TEST_F(MainWindowTest, CtrlFInTheNoteFindsAsYouTypeWithoutChangingTheNote) {
     COrgFindText::SetLastSearch(QString());
     COrganizerDlg window;
@@ -285,10 +429,20 @@ TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
     EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Beta"}));
 
     // Renaming through the folder's properties.
-    m_ui.QueueText(QStringLiteral("Gamma"));
+    OrgTestOnNextModal<COrgItemPropertiesDlg>([](COrgItemPropertiesDlg* properties) {
+        properties->TitleEdit()->setText(QStringLiteral("Gamma"));
+        properties->ColorBox()->setChecked(true);
+        properties->SetColorChooser([](const QColor&) -> std::optional<QColor> { return QColor(Qt::red); });
+        properties->ClickSwatch();
+        properties->accept();
+    });
     tree->onMenuCommand(OrgFolderProperties, QStringLiteral("\\Beta"));
     EXPECT_EQ(RootChildren(*OrgGetCurDoc()), (QStringList{"Alpha", "Gamma"}));
     EXPECT_EQ(TreeChildren(tree), (QStringList{"Alpha", "Gamma"}));
+    // The tree shows the folder's colour.
+    const QImage swatch = tree->topLevelItem(0)->child(1)->icon(0).pixmap(14, 14).toImage();
+    EXPECT_EQ(swatch.pixelColor(7, 7), QColor(Qt::red));
+    Activate(window); // back from the dialog
 
     // Moving among the siblings changes the stored order.
     tree->onMenuCommand(OrgFolderMoveUp, QStringLiteral("\\Gamma"));
@@ -345,6 +499,10 @@ TEST_F(MainWindowTest, TheAgendaShowsTheDaysTasksAndItsLinksOpenAndAdd) {
             if (it.fragment().charFormat().isAnchor() && it.fragment().text() == QLatin1String("add..."))
                 addLinks << it.fragment().charFormat().anchorHref();
     ASSERT_EQ(addLinks.size(), 7);
+    OrgTestOnNextModal<COrgEditTask>([](COrgEditTask* editor) {
+        editor->TitleEdit()->setText(QStringLiteral("Haircut"));
+        editor->accept();
+    });
     emit window.Agenda()->anchorClicked(QUrl(addLinks[2]));
     EXPECT_EQ(window.CurrentTab(), 1);
     const COrgItem* added = OrgGetCurDoc()->FindItemByGuid(window.CurrentItemGuid());
@@ -363,6 +521,10 @@ TEST_F(MainWindowTest, HotKeyActionsShowTheWindowAndPostTheirCommands) {
     EXPECT_TRUE(window.isVisible());
 
     const int before = OrgGetCurDoc()->GetItemCount();
+    OrgTestOnNextModal<COrgEditContact>([](COrgEditContact* editor) {
+        editor->Field(QStringLiteral("First name"))->setText(QStringLiteral("Ann"));
+        editor->accept();
+    });
     emit window.HotKeys()->ActionTriggered(QStringLiteral("new_contact"));
     EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before); // posted, not run inside the key's handling
     EXPECT_TRUE(QTest::qWaitFor([&] { return OrgGetCurDoc()->GetItemCount() == before + 1; }, 2000));
@@ -411,6 +573,7 @@ TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsL
     window.SwitchTab(3);
 
     QString folder;
+    QString edited;
     bool onlyNotes = false;
     QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<COrgSearchToolDlg*>(QApplication::activeModalWidget());
@@ -422,11 +585,15 @@ TEST_F(MainWindowTest, TheSearchToolOpensOnTheCurrentFolderAndTabAndItsChoiceIsL
         COrgItemListView* hits = search->Results();
         const QPoint first = hits->visualRect(hits->model()->index(0, 0)).center();
         QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, first);
+        // The chosen hit opens in its editor once the search tool has closed.
+        OrgTestOnNextModal<COrgItemEditDlg>(
+            [&](COrgItemEditDlg* editor) { edited = editor->Item().GetGuid(); });
         QTest::mouseDClick(hits->viewport(), Qt::LeftButton, {}, first);
         if (search->isVisible()) // never leave the test waiting on a modal window
             search->reject();
     });
     window.RunCommand(OrgCmdSearch);
+    EXPECT_EQ(edited, guid);
     EXPECT_EQ(folder, QStringLiteral("\\Work"));
     EXPECT_TRUE(onlyNotes);
     EXPECT_EQ(window.CurrentItemGuid(), guid);
@@ -470,7 +637,11 @@ TEST_F(MainWindowTest, QuickSearchListsMatchesAndOpensTheChosenOne) {
     EXPECT_TRUE(box->Popup()->popup()->isVisible());
     EXPECT_FALSE(box->ChooseEntry(0)); // the separator
     QCompleter* popup = box->Popup();
+    QString edited;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { edited = editor->Item().GetGuid(); });
     emit popup->activated(popup->completionModel()->index(1, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !edited.isEmpty(); }, 2000));
+    EXPECT_EQ(edited, OrgGetCurDoc()->GetItemAt(1).GetGuid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.CurrentTab() == 2; }, 2000));
     EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(1).GetGuid());
     window.ExitProcedure();
@@ -492,7 +663,7 @@ TEST_F(MainWindowTest, ExitWithoutSavingAsksAndLeavesTheFileAsItWas) {
     const QString main = doc->GetMainFilePath();
     COrganizerDlg window;
     window.show();
-    window.RunCommand(OrgCmdNewNote);
+    NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Unsaved"));
 
     m_ui.QueueAnswer(OrgIdNo);
     window.RunCommand(OrgCmdExitWithoutSaving);
@@ -514,7 +685,7 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheChangesTellsOnceAndIsTriedAgain) {
     ASSERT_TRUE(doc->Save());
     COrganizerDlg window;
     window.show();
-    window.RunCommand(OrgCmdNewNote);
+    NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Kept in memory"));
     const QString added = window.CurrentItemGuid();
     ASSERT_FALSE(added.isEmpty());
     const auto autoSave = [&window] {
@@ -616,7 +787,7 @@ TEST_F(MainWindowRunTest, StartsOnAnEmptyDefaultDatabaseAndExitStoresPlacementAn
         m_ui.QueueText(QStringLiteral("Errands"));
         window.Tree()->SelectPath(QStringLiteral("\\"));
         window.NewFolder();
-        window.RunCommand(OrgCmdNewToDo);
+        NewThroughEditor(window, OrgCmdNewToDo, QStringLiteral("Buy stamps"));
         window.setWindowState(Qt::WindowNoState);
         window.setGeometry(100, 120, 1100, 760);
     });
@@ -667,7 +838,7 @@ TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
         window.RunCommand(OrgCmdOpenDatabase);
         ASSERT_EQ(OrgGetCurDoc()->GetMainFilePath(), other);
         EXPECT_TRUE(OrgGetCurDoc()->IsReadOnly());
-        window.RunCommand(OrgCmdNewNote);
+        NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Refused"));
         window.RunCommand(OrgCmdSaveNow);
         EXPECT_EQ(window.AdvisorText(), QStringLiteral("Document is 'readonly' and cannot be saved"));
     });

@@ -3,6 +3,7 @@
 // editable list of its values, or a read-only overview, edited in place without an editor. Edits
 // go back into the item when the note or the list loses the focus and before another item is shown.
 
+#include "richtext/ui/rich_format_bar.h"
 #include "store/item.h"
 #include "views/display_pane_model.h"
 
@@ -23,21 +24,6 @@ class QTableWidgetItem;
 class QTextEdit;
 class QTimer;
 class QToolBar;
-
-// The formatting toolbar's commands, in toolbar order.
-enum EOrgPaneCommand {
-    OrgPaneCmdBold = 32820,
-    OrgPaneCmdItalic = 32821,
-    OrgPaneCmdUnderline = 32822,
-    OrgPaneCmdTextColor = 32907,
-    OrgPaneCmdAlignLeft = 32823,
-    OrgPaneCmdAlignCenter = 32824,
-    OrgPaneCmdAlignRight = 32825,
-    OrgPaneCmdCut = 32828,
-    OrgPaneCmdCopy = 32826,
-    OrgPaneCmdPaste = 32827,
-    OrgPaneCmdRemoveFormatting = 32926,
-};
 
 // The advice line's timer: five blinks in the first second.
 constexpr int kOrgPaneTimerMs = 100;
@@ -78,16 +64,14 @@ public:
     // Milliseconds of a monotonic clock; tests install their own.
     void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Asks the user for a text colour; tests install a scripted one.
-    void SetColorChooser(std::function<std::optional<QColor>(const QColor&)> chooser) {
-        m_chooseColor = std::move(chooser);
-    }
+    void SetColorChooser(std::function<std::optional<QColor>(const QColor&)> chooser);
 
     // Ctrl+F in the note: asks for the "Find" dialog over the note's text (the main window opens it).
     void FindInNote();
 
     QGroupBox* Frame() const { return m_frame; }
     QTabBar* Tabs() const { return m_tabs; }
-    QToolBar* FormatBar() const { return m_toolbar; }
+    COrgRichFormatBar* FormatBar() const { return m_toolbar; }
     QAction* Command(int id) const;
     QTextEdit* NoteEdit() const { return m_note; }
     QTableWidget* ValuesList() const { return m_values; }
@@ -102,11 +86,6 @@ signals:
     void FindRequested(QTextEdit* note);
 
 private:
-    void BuildToolbar();
-    QAction* AddCommand(int id, const QString& text, const QString& toolTip, const QKeySequence& shortcut,
-                        bool checkable);
-    void OnCommand(int id);
-    void UpdateCommandStates();
     void OnTabChanged(int index);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void OnValueChanged(QTableWidgetItem* cell);
@@ -134,12 +113,10 @@ private:
     bool m_inDisplay = false;
 
     std::function<qint64()> m_clock;
-    std::function<std::optional<QColor>(const QColor&)> m_chooseColor;
 
     QGroupBox* m_frame = nullptr;
     QTabBar* m_tabs = nullptr;
-    QToolBar* m_toolbar = nullptr;
-    QActionGroup* m_alignGroup = nullptr;
+    COrgRichFormatBar* m_toolbar = nullptr;
     QTextEdit* m_note = nullptr;
     QTableWidget* m_values = nullptr;
     QTextEdit* m_overview = nullptr;

@@ -1,6 +1,7 @@
 #include "views/ui/folder_tree_ctrl.h"
 
 #include "store/document.h"
+#include "store/folder_color.h"
 #include "store/folder_path.h"
 #include "store/item_links.h"
 
@@ -8,11 +9,25 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QSet>
 #include <QStyle>
 
 namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
+
+// A coloured folder shows its colour in place of the folder picture.
+QIcon IconOf(const COrgFolder& folder, const QIcon& plain) {
+    const SOrgFolderColor color = OrgFolderColorOf(folder);
+    if (!color.on)
+        return plain;
+    QPixmap swatch(14, 14);
+    swatch.fill(QColor(static_cast<QRgb>(color.rgb)));
+    QPainter painter(&swatch);
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawRect(0, 0, 13, 13);
+    return QIcon(swatch);
+}
 
 void AddChildren(QTreeWidgetItem* node, const COrgFolder* folder, const COrgFolderTree& tree,
                  const QIcon& icon) {
@@ -20,7 +35,7 @@ void AddChildren(QTreeWidgetItem* node, const COrgFolder* folder, const COrgFold
         const COrgFolder* child = folder->GetChild(i);
         auto* item = new QTreeWidgetItem(node, QStringList{child->GetTitle()});
         item->setData(0, kPathRole, tree.GetPath(child));
-        item->setIcon(0, icon);
+        item->setIcon(0, IconOf(*child, icon));
         AddChildren(item, child, tree, icon);
     }
 }
@@ -87,7 +102,7 @@ void COrgTreeCtrl::Rebuild(const QString& selectPath) {
         const QIcon icon(QStringLiteral(":/icons/folder.svg"));
         auto* root = new QTreeWidgetItem(this, QStringList{QStringLiteral("\\")});
         root->setData(0, kPathRole, QStringLiteral("\\"));
-        root->setIcon(0, icon);
+        root->setIcon(0, IconOf(*doc->Tree().GetRoot(), icon));
         AddChildren(root, doc->Tree().GetRoot(), doc->Tree(), icon);
         root->setExpanded(true);
     }
