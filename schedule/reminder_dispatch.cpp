@@ -39,8 +39,6 @@ void OrgResetReminderGroupingForTests() {
 }
 
 void OrgCheckReminders(const QString& reason, COrgReminderWindows* windows, COrgDocument* doc) {
-    if (reason == kOrgReminderOpened || reason == kOrgReminderClosing)
-        OrgClearReminderDismissals();
     OrgSingleReminderDispatch(reason, windows, doc);
     OrgGroupedReminderDispatch(reason, windows);
 }

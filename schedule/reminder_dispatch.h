@@ -54,8 +54,7 @@ bool OrgIsReminderGroupingOn();
 void OrgResetReminderGroupingForTests();
 
 // The main window's entry point; windows null when none can be made (before the main window
-// exists), which still closes and minimizes the open ones. "opened" and "closing" also forget the
-// dismissed occurrences, which belong to the items as loaded.
+// exists), which still closes and minimizes the open ones.
 void OrgCheckReminders(const QString& reason, COrgReminderWindows* windows, COrgDocument* doc = nullptr);
 // The per-task dispatcher (does nothing while grouping is on): "timer" opens a window for each
 // due task that has none, in the due order; "closing" closes every window (at most 1000 close

@@ -61,7 +61,6 @@ protected:
         OrgSetOptionsFileForTests(m_dir.filePath("org_options.ini"));
         OrgResetOptionsForTests();
         OrgResetReminderGroupingForTests();
-        OrgClearReminderDismissals();
     }
     void TearDown() override {
         for (auto& window : m_host.m_windows)
