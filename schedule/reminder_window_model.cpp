@@ -33,11 +33,20 @@ SOrgReminderWindowText OrgReminderWindowText(const COrgItem& task) {
     text.dontRemindTooltip = repeating
                                  ? QStringLiteral("Disables reminder for this recurrence only")
                                  : QStringLiteral("Disables reminder, but doesn't remove the item itself");
+    // A repeating task keeps its first occurrence's start: the reminder is for today's.
+    COrgDateTime when = task.GetTaskStart();
+    if (repeating) {
+        const COrgDateTime now = OrgNowWholeSeconds();
+        if (OrgOccursOnDate(task, now)) {
+            COrgDateTime end;
+            OrgGetOccurrenceTimes(task, now, true, when, end);
+        }
+    }
     COrgDateFields start;
-    if (task.GetTaskStart().GetFields(start)) {
+    if (when.GetFields(start)) {
         const bool midnight = start.hour == 0 && start.minute == 0 && start.second == 0;
-        text.startText = OrgFormatDateTimePattern(task.GetTaskStart(),
-                                                  midnight ? QStringLiteral("%x") : QStringLiteral("%x %X"));
+        text.startText =
+            OrgFormatDateTimePattern(when, midnight ? QStringLiteral("%x") : QStringLiteral("%x %X"));
     }
     return text;
 }

@@ -17,7 +17,9 @@ struct SOrgReminderWindowText {
     bool highPriority = false; // tinted background, kOrgHighPriorityReminderColor
     bool postponeEnabled = false;
     QString dontRemindTooltip;
-    QString startText; // the start in the locale's date and time; the time is left out at midnight
+    // The start in the locale's date and time, the time left out at midnight; for a repeating
+    // task, the start of today's occurrence.
+    QString startText;
 };
 inline constexpr int kOrgHighPriorityReminderColor[3] = {255, 239, 225};
 SOrgReminderWindowText OrgReminderWindowText(const COrgItem& task);

@@ -22,6 +22,7 @@
 
 namespace {
 constexpr int kIconSize = 16;
+constexpr int kTextMargin = 8;
 const char* const kTypeIcons[] = {nullptr, ":/icons/task.svg", ":/icons/todo.svg", ":/icons/note.svg",
                                   ":/icons/contact.svg"};
 
@@ -32,6 +33,7 @@ public:
     explicit CIconStrip(QWidget* parent) : QAbstractButton(parent) {
         setFocusPolicy(Qt::NoFocus);
         setFixedWidth(kIconSize + 10);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
     void SetType(int type) {
         m_icon = type >= 1 && type <= 4 ? QIcon(QString::fromLatin1(kTypeIcons[type])) : QIcon();
@@ -105,7 +107,7 @@ COrgReminderDlg::COrgReminderDlg(const COrgItem& task, COrgDocument* doc)
     connect(m_edit, &QPushButton::clicked, this, &COrgReminderDlg::Edit);
 
     Fill(task);
-    resize(QSize(480, 160).expandedTo(minimumSizeHint()));
+    resize(QSize(480, 190).expandedTo(minimumSizeHint()));
 }
 
 COrgReminderDlg::~COrgReminderDlg() {
@@ -133,18 +135,25 @@ void COrgReminderDlg::Fill(const COrgItem& task) {
     QTextDocument* document = m_text->document();
     document->clear();
     document->setDefaultFont(note.defaultFont());
+    // The lines above the note are written in the note's own letters.
     QTextCharFormat plain;
-    QTextCharFormat bold;
+    const QTextCharFormat noteStart = QTextCursor(&note).charFormat();
+    if (noteStart.hasProperty(QTextFormat::FontFamilies))
+        plain.setFontFamilies(noteStart.fontFamilies().toStringList());
+    if (noteStart.hasProperty(QTextFormat::FontPointSize))
+        plain.setFontPointSize(noteStart.fontPointSize());
+    QTextCharFormat bold = plain;
     bold.setFontWeight(QFont::Bold);
+    // The page keeps its text off the edges with a margin rather than a leading blank, which
+    // would indent the first line of the note and not the next.
+    document->setDocumentMargin(kTextMargin);
     QTextCursor cursor(document);
     cursor.insertBlock(QTextBlockFormat(), plain);
-    cursor.insertText(QStringLiteral(" ") + text.startText, plain);
+    cursor.insertText(text.startText, plain);
     cursor.insertBlock(QTextBlockFormat(), plain);
     cursor.insertBlock(QTextBlockFormat(), plain);
-    cursor.insertText(QStringLiteral(" "), plain);
     cursor.insertText(task.GetTitle(), bold);
     cursor.insertBlock(QTextBlockFormat(), plain);
-    cursor.insertText(QStringLiteral(" "), plain);
     if (!note.isEmpty())
         cursor.insertFragment(QTextDocumentFragment(&note));
     m_text->moveCursor(QTextCursor::Start);

@@ -20,6 +20,8 @@ public:
     virtual void ShowTasks(const QStringList& guids) = 0;
     virtual QStringList SelectedTasks() const = 0;
     virtual void SelectTasks(const QStringList& guids) = 0;
+    // The width in pixels the list needs to show its columns side by side.
+    virtual int FullWidth() const = 0;
 
     // Set by the window: the selection changed; a task was double-clicked.
     std::function<void()> onSelectionChanged;

@@ -3,12 +3,14 @@
 #include "schedule/reminder_window_model.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@ namespace {
 constexpr int kTickMs = 500;
 constexpr int kTicksPerRefresh = 30; // 15 seconds
 constexpr int kFlashMs = 1500;
+constexpr int kCornerInset = 5;
 
 QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -105,6 +108,8 @@ void COrgRemindersGroupedDlg::Refresh() {
     if (!refresh.visible) {
         hide();
     } else if (!isVisible()) {
+        if (!m_placed)
+            FitAndPlace();
         show();
         raise();
     } else if (refresh.anyNew && !isMinimized()) {
@@ -117,6 +122,18 @@ void COrgRemindersGroupedDlg::Refresh() {
             onTasksAdded(refresh.added);
     }
     UpdateButtons();
+}
+
+void COrgRemindersGroupedDlg::FitAndPlace() {
+    m_placed = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = qMin(m_list->FullWidth() + margins.left() + margins.right(), area.width() * 3 / 4);
+    resize(qMax(width, minimumSizeHint().width()), height());
+    move(area.right() + 1 - frameGeometry().width() - kCornerInset, area.top() + kCornerInset);
 }
 
 void COrgRemindersGroupedDlg::Clear() {

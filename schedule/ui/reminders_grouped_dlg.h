@@ -53,6 +53,9 @@ protected:
 
 private:
     void UpdateButtons();
+    // The first time the window shows: wide enough for its columns, in the top-right corner
+    // where the per-task windows would be. Later it stays where the user put it.
+    void FitAndPlace();
     // After an action that changed tasks.
     void RefreshIfChanged(int changed);
 
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<COrgReminderTaskList> m_list;
     QStringList m_listed;
     int m_ticks = 0;
+    bool m_placed = false;
     QTimer* m_timer = nullptr;
     QLabel* m_selectedLabel = nullptr;
     QPushButton* m_remindIn15 = nullptr;

@@ -261,6 +261,7 @@ TEST(ReminderRegistry, OneWindowPerGuidWhateverTheCase) {
 }
 
 TEST(ReminderWindowText, PriorityLabelsAndRepeatingTasks) {
+    COrgStoppedClock clock(At(2024, 6, 10, 8));
     struct {
         int priority;
         bool repeating;
@@ -290,6 +291,13 @@ TEST(ReminderWindowText, PriorityLabelsAndRepeatingTasks) {
         EXPECT_EQ(text.startText, "06/10/24"); // midnight: no time (C locale)
     }
     EXPECT_EQ(OrgReminderWindowText(Task("t", At(2024, 6, 10, 9, 5))).startText, "06/10/24 09:05:00");
+
+    // A repeating task is reminded of today's occurrence, not of its first one.
+    COrgItem daily = Task("Standup", At(2024, 6, 3, 9, 5));
+    Repeat(daily, "day(s)");
+    EXPECT_EQ(OrgReminderWindowText(daily).startText, "06/10/24 09:05:00");
+    Repeat(daily, "day(s)", 2); // not today: the stored start is all there is to show
+    EXPECT_EQ(OrgReminderWindowText(daily).startText, "06/03/24 09:05:00");
 }
 
 TEST_F(ReminderDispatch, GroupedRefreshAndButtons) {

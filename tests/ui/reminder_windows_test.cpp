@@ -154,11 +154,12 @@ TEST_F(ReminderWindowsTest, ADueTaskGetsOneWindowOnTopOfTheOthers) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Dentist"));
     const auto* text = Child<QTextEdit>(*window, "note");
     const QString start = OrgReminderWindowText(dentist).startText;
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("\n ") + start +
-                                       QStringLiteral("\n\n Dentist\n Bring the X-rays\nand the card"));
+    EXPECT_EQ(text->toPlainText(),
+              QStringLiteral("\n") + start + QStringLiteral("\n\nDentist\nBring the X-rays\nand the card"));
     const QTextBlock title = text->document()->findBlockByNumber(3);
-    EXPECT_EQ(title.begin().fragment().text(), QStringLiteral(" "));
-    EXPECT_EQ((++title.begin()).fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(title.begin().fragment().text(), QStringLiteral("Dentist"));
+    EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_NE(title.next().begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(text->palette().color(QPalette::Base), QColor(255, 239, 225));
     EXPECT_EQ(text->textCursor().position(), 0);
     EXPECT_EQ(Child<QWidget>(*window, "iconStrip")->toolTip(), QStringLiteral("high priority"));

@@ -4,10 +4,13 @@
 #include "views/list_columns_default.h"
 #include "views/ui/item_list_view.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 COrgReminderListView::COrgReminderListView(QWidget* parent)
     : m_list(new COrgItemListView(OrgItemUndefined, parent)) {
     m_list->setObjectName(QStringLiteral("reminderList"));
-    m_list->ShowItems(OrgReminderListColumns(), {});
+    // No columns until the first tasks come: then they open wide enough for what they show.
     m_selectionConnection =
         QObject::connect(m_list, &COrgItemListView::SelectionChangedNotify, m_list, [this] {
             if (onSelectionChanged)
@@ -39,6 +42,11 @@ QStringList COrgReminderListView::SelectedTasks() const {
 
 void COrgReminderListView::SelectTasks(const QStringList& guids) {
     m_list->SelectGuids(guids);
+}
+
+int COrgReminderListView::FullWidth() const {
+    return m_list->horizontalHeader()->length() + m_list->verticalScrollBar()->sizeHint().width() +
+           2 * m_list->frameWidth();
 }
 
 std::unique_ptr<COrgReminderTaskList> OrgMakeReminderListView(QWidget* parent) {

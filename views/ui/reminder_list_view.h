@@ -16,6 +16,7 @@ public:
     void ShowTasks(const QStringList& guids) override;
     QStringList SelectedTasks() const override;
     void SelectTasks(const QStringList& guids) override;
+    int FullWidth() const override;
 
     COrgItemListView* List() const { return m_list; }
 
