@@ -1,12 +1,18 @@
 // The 45-second reminder check over a large database: every task is looked at, a third of them
-// repeat, and the due ones are sorted by priority. Run with --benchmark_repetitions for medians;
-// the complexity line gives the growth from 10,000 to 100,000 tasks.
+// repeat, and the due ones are sorted by priority; then the check as the main window runs it, with
+// the registry of open windows, and the grouped window's refresh. All of it runs on the GUI thread,
+// so each must stay well inside a frame (16 ms). Medians come from the repetitions; the complexity
+// line gives the growth from 10,000 to 100,000 tasks.
 
+#include "base/options.h"
+#include "schedule/reminder_dispatch.h"
+#include "schedule/reminder_window_model.h"
 #include "schedule/reminders.h"
 #include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/item.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -74,6 +80,97 @@ void BM_DueReminderScan(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DueReminderScan)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Complexity(benchmark::oN);
+
+// Windows that cost nothing to make, raise or close, so the check itself is what is timed.
+class CIdleWindow : public COrgReminderWindow {
+public:
+    SOrgRect WindowRect() const override { return SOrgRect{1200, 5, 1600, 160}; }
+    void CloseWindow() override { OrgUnregisterReminderWindow(this); }
+    void MinimizeWindow() override {}
+    void RaiseWindow() override {}
+    void RefreshWindow(const COrgItem&) override {}
+    void DropWindow() override { OrgUnregisterReminderWindow(this); }
+};
+
+class CIdleWindows : public COrgReminderWindows {
+public:
+    // More windows than the closing loop's 1000 requests: the rest leave the registry here.
+    ~CIdleWindows() override {
+        for (const auto& window : m_windows)
+            OrgUnregisterReminderWindow(window.get());
+    }
+    COrgReminderWindow* CreateReminderWindow(const COrgItem&, const std::optional<SOrgRect>&) override {
+        m_windows.push_back(std::make_unique<CIdleWindow>());
+        return m_windows.back().get();
+    }
+    void EnsureGroupedWindow() override {}
+    void ClearGroupedList() override {}
+    void MinimizeGroupedWindow() override {}
+    void RefreshGroupedWindow(const QStringList&, bool) override {}
+
+private:
+    std::vector<std::unique_ptr<CIdleWindow>> m_windows;
+};
+
+// The clock stopped at kNow and the options in a file of the benchmark's own (grouping off), for
+// as long as a benchmark runs.
+class CCheckSetting {
+public:
+    CCheckSetting() {
+        OrgSetOptionsFileForTests(m_dir.filePath(QStringLiteral("org_options.ini")));
+        OrgResetOptionsForTests();
+        OrgResetReminderGroupingForTests();
+        OrgSetNowForTests([] { return kNow.ToQDateTime(); });
+    }
+    ~CCheckSetting() {
+        OrgSetNowForTests({});
+        OrgResetReminderGroupingForTests();
+        OrgResetOptionsForTests();
+        OrgSetOptionsFileForTests(QString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The 45-second check as the main window runs it, once its windows are open: the due scan, and
+// for every due task a look in the window registry (and a raise). The first check, which opens
+// the windows, is left out.
+void BM_ReminderCheck(benchmark::State& state) {
+    COrgDocument& doc = Document(static_cast<int>(state.range(0)));
+    CCheckSetting setting;
+    CIdleWindows windows;
+    OrgCheckReminders(kOrgReminderTimer, &windows, &doc);
+    for (auto _ : state)
+        OrgCheckReminders(kOrgReminderTimer, &windows, &doc);
+    state.counters["windows"] = static_cast<double>(OrgReminderWindowCount());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReminderCheck)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Complexity(benchmark::oN);
+
+// The grouped window's 15-second refresh: the due scan and the comparison with the listed tasks.
+void BM_GroupedRefresh(benchmark::State& state) {
+    COrgDocument& doc = Document(static_cast<int>(state.range(0)));
+    CCheckSetting setting;
+    const QStringList listed = OrgRefreshGroupedReminders({}, &doc).due;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OrgRefreshGroupedReminders(listed, &doc));
+    state.counters["due"] = static_cast<double>(listed.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GroupedRefresh)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

@@ -6,6 +6,7 @@
 #include "store/document.h"
 #include "store/document_loader.h"
 
+#include <QHash>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -47,9 +48,17 @@ bool COrgSubscriptions::Refresh(COrgDocument* docArg, bool mayPrompt) {
     std::lock_guard guard(doc->Lock());
 
     std::vector<int> subscribed;
-    for (int i = 0; i < doc->GetItemCount(); ++i)
-        if (doc->GetItemAt(i).IsSubscribed())
-            subscribed.push_back(i);
+    // A reminder dismissed for today lives on the item in memory only; the fresh copies of the
+    // same items keep it, or it would come back with every refresh.
+    QHash<QString, COrgDateTime> dismissed; // by upper-case GUID
+    for (int i = 0; i < doc->GetItemCount(); ++i) {
+        const COrgItem& item = doc->GetItemAt(i);
+        if (!item.IsSubscribed())
+            continue;
+        subscribed.push_back(i);
+        if (item.GetReminderDismissed() != 0)
+            dismissed.insert(item.GetGuid().toUpper(), item.GetReminderDismissedAt());
+    }
     if (!subscribed.empty())
         doc->RemoveItemsAt(std::move(subscribed));
 
@@ -90,6 +99,15 @@ bool COrgSubscriptions::Refresh(COrgDocument* docArg, bool mayPrompt) {
         if (!source.GetPassword().isEmpty())
             m_passwords.insert(row.sourcePath, source.GetPassword());
         OrgMergeDocuments(source, nullptr, *doc, row.destFolder, kOrgMergeFlagsSubscription);
+    }
+    if (!dismissed.isEmpty()) {
+        for (int i = 0; i < doc->GetItemCount(); ++i) {
+            COrgItem& item = doc->GetItemAt(i);
+            if (!item.IsSubscribed())
+                continue;
+            if (const auto at = dismissed.constFind(item.GetGuid().toUpper()); at != dismissed.constEnd())
+                item.SetReminderDismissal(1, *at);
+        }
     }
     return true;
 }

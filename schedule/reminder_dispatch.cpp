@@ -5,6 +5,8 @@
 #include "schedule/reminders.h"
 #include "store/document.h"
 
+#include <QHash>
+#include <QSet>
 #include <utility>
 #include <vector>
 
@@ -16,13 +18,13 @@ std::mutex g_groupingLock;
 std::optional<bool> g_grouping;
 
 std::recursive_mutex g_registryLock;
+// In the order the windows were opened, and by upper-case GUID for the check, which looks up
+// every due task.
 std::vector<std::pair<QString, COrgReminderWindow*>> g_registry;
+QHash<QString, COrgReminderWindow*> g_byGuid;
 
-std::vector<std::pair<QString, COrgReminderWindow*>>::iterator FindByGuid(const QString& guid) {
-    for (auto it = g_registry.begin(); it != g_registry.end(); ++it)
-        if (it->first.compare(guid, Qt::CaseInsensitive) == 0)
-            return it;
-    return g_registry.end();
+QString GuidKey(const QString& guid) {
+    return guid.toUpper();
 }
 } // namespace
 
@@ -39,8 +41,6 @@ void OrgResetReminderGroupingForTests() {
 }
 
 void OrgCheckReminders(const QString& reason, COrgReminderWindows* windows, COrgDocument* doc) {
-    if (reason == kOrgReminderOpened || reason == kOrgReminderClosing)
-        OrgClearReminderDismissals();
     OrgSingleReminderDispatch(reason, windows, doc);
     OrgGroupedReminderDispatch(reason, windows);
 }
@@ -58,8 +58,10 @@ void OrgSingleReminderDispatch(const QString& reason, COrgReminderWindows* windo
         std::vector<COrgItem*> due;
         OrgCollectDueReminders(OrgNowWholeSeconds(), due, doc);
         for (COrgItem* task : due) {
-            if (OrgFindReminderWindow(task->GetGuid()))
+            if (COrgReminderWindow* open = OrgFindReminderWindow(task->GetGuid())) {
+                open->RaiseWindow();
                 continue;
+            }
             std::optional<SOrgRect> previous;
             if (COrgReminderWindow* last = OrgLastReminderWindow())
                 previous = last->WindowRect();
@@ -84,6 +86,36 @@ void OrgGroupedReminderDispatch(const QString& reason, COrgReminderWindows* wind
         windows->EnsureGroupedWindow();
     else if (reason == kOrgReminderClosing)
         windows->ClearGroupedList();
+    else if (reason == kOrgReminderMinimize)
+        windows->MinimizeGroupedWindow();
+}
+
+void OrgReminderTasksChanged(const SOrgChange& change, COrgReminderWindows* windows, COrgDocument* docArg) {
+    if (OrgIsReminderGroupingOn()) {
+        if (windows)
+            windows->RefreshGroupedWindow(change.items, change.allItems);
+        return;
+    }
+    std::lock_guard registryGuard(g_registryLock);
+    if (g_registry.empty())
+        return;
+    QSet<QString> changed;
+    for (const QString& guid : change.items)
+        changed.insert(GuidKey(guid));
+    COrgDocument* doc = OrgDocOrCurrent(docArg);
+    std::lock_guard docGuard(doc->Lock());
+    const COrgDateTime now = OrgNowWholeSeconds();
+    // A copy: a window that goes takes itself out of the registry.
+    const auto open = g_registry;
+    for (const auto& [guid, window] : open) {
+        if (!change.allItems && !changed.contains(GuidKey(guid)))
+            continue;
+        const COrgItem* task = doc->FindItemByGuid(guid);
+        if (task && OrgIsReminderDue(*task, now))
+            window->RefreshWindow(*task);
+        else
+            window->DropWindow();
+    }
 }
 
 std::recursive_mutex& OrgReminderRegistryLock() {
@@ -92,15 +124,15 @@ std::recursive_mutex& OrgReminderRegistryLock() {
 
 COrgReminderWindow* OrgFindReminderWindow(const QString& guid) {
     std::lock_guard guard(g_registryLock);
-    const auto it = FindByGuid(guid);
-    return it == g_registry.end() ? nullptr : it->second;
+    return g_byGuid.value(GuidKey(guid), nullptr);
 }
 
 bool OrgRegisterReminderWindow(const QString& guid, COrgReminderWindow* window) {
     std::lock_guard guard(g_registryLock);
-    if (!window || FindByGuid(guid) != g_registry.end())
+    if (!window || g_byGuid.contains(GuidKey(guid)))
         return false;
     g_registry.emplace_back(guid, window);
+    g_byGuid.insert(GuidKey(guid), window);
     return true;
 }
 
@@ -108,6 +140,7 @@ void OrgUnregisterReminderWindow(COrgReminderWindow* window) {
     std::lock_guard guard(g_registryLock);
     for (auto it = g_registry.begin(); it != g_registry.end(); ++it) {
         if (it->second == window) {
+            g_byGuid.remove(GuidKey(it->first));
             g_registry.erase(it);
             return;
         }

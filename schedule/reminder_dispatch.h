@@ -5,8 +5,10 @@
 // implement the small interfaces below and are found through the registry.
 
 #include "base/geometry.h"
+#include "store/change_notice.h"
 
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <optional>
 
@@ -30,6 +32,14 @@ public:
     // minutes). The window must unregister itself before this returns.
     virtual void CloseWindow() = 0;
     virtual void MinimizeWindow() = 0;
+    // A check found the task still due: back on top of other windows, without taking the focus
+    // (a minimized window stays minimized).
+    virtual void RaiseWindow() = 0;
+    // The task changed and is still due: show it as it is now.
+    virtual void RefreshWindow(const COrgItem& task) = 0;
+    // The task went away or is no longer due: the window goes without changing it. It must
+    // unregister itself before this returns.
+    virtual void DropWindow() = 0;
 };
 
 // The windows the desktop program makes for reminders: one per task, or the one grouped window.
@@ -45,6 +55,10 @@ public:
     virtual void EnsureGroupedWindow() = 0;
     // "closing": empty the grouped window's list.
     virtual void ClearGroupedList() = 0;
+    // "minimize": the grouped window out of the way (it stays minimized while it refreshes).
+    virtual void MinimizeGroupedWindow() = 0;
+    // Tasks changed (all when `all`): a grouped window that lists one of them refreshes at once.
+    virtual void RefreshGroupedWindow(const QStringList& changed, bool all) = 0;
 };
 
 // Whether reminders are grouped: the option, read on first use and kept for the whole run (a
@@ -54,17 +68,24 @@ bool OrgIsReminderGroupingOn();
 void OrgResetReminderGroupingForTests();
 
 // The main window's entry point; windows null when none can be made (before the main window
-// exists), which still closes and minimizes the open ones. "opened" and "closing" also forget the
-// dismissed occurrences, which belong to the items as loaded.
+// exists), which still closes and minimizes the open ones.
 void OrgCheckReminders(const QString& reason, COrgReminderWindows* windows, COrgDocument* doc = nullptr);
 // The per-task dispatcher (does nothing while grouping is on): "timer" opens a window for each
-// due task that has none, in the due order; "closing" closes every window (at most 1000 close
-// requests); "minimize" minimizes them. Holds the registry's lock for its whole run.
+// due task that has none, in the due order, and raises the windows of the others; "closing"
+// closes every window (at most 1000 close requests); "minimize" minimizes them. Holds the
+// registry's lock for its whole run.
 void OrgSingleReminderDispatch(const QString& reason, COrgReminderWindows* windows,
                                COrgDocument* doc = nullptr);
 // The grouped dispatcher (does nothing while grouping is off): "opened" makes the window,
-// "closing" empties it; the window refreshes itself on its own timer.
+// "closing" empties it, "minimize" minimizes it; the window refreshes itself on its own timer.
 void OrgGroupedReminderDispatch(const QString& reason, COrgReminderWindows* windows);
+
+// A change notice of the open database. A per-task window of a changed task shows it anew while
+// it is still due, and goes without touching it when the task was deleted or is no longer due
+// (completed, dismissed or postponed elsewhere, its reminder turned off or moved later). With
+// grouping on, the grouped window is told instead.
+void OrgReminderTasksChanged(const SOrgChange& change, COrgReminderWindows* windows,
+                             COrgDocument* doc = nullptr);
 
 // The registry of open per-task windows: (GUID, window) pairs in the order they were opened.
 // GUIDs are matched without regard to letter case.

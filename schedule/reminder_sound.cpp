@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "schedule/reminders.h"
+#include "store/item.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,11 @@ QString OrgReminderSoundToPlay(EOrgReminderSound choice, const QString& customTe
         break;
     }
     return QString();
+}
+
+QString OrgTaskReminderSound(const COrgItem& task) {
+    const QString stored = task.Vars().GetString(kOrgVarReminderSound);
+    return OrgReminderSoundToPlay(OrgReminderSoundChoice(stored), stored);
 }
 
 QString OrgResolveSoundFile(const QString& nameArg, const QString& programFolderArg) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class COrgItem;
+
 // The "Reminder options" dialog's sound choice, kept in org_reminder_s_sound_path: empty for
 // the default sound, "none" for silence, else a file.
 enum class EOrgReminderSound { Default, None, Custom };
@@ -17,6 +19,9 @@ EOrgReminderSound OrgReminderSoundChoice(const QString& storedPath);
 QString OrgReminderSoundValue(EOrgReminderSound choice, const QString& customText);
 // What "&Play" plays before resolving: the shipped sound, the edit's path, or nothing.
 QString OrgReminderSoundToPlay(EOrgReminderSound choice, const QString& customText);
+// The sound a task's reminder plays when it shows, before resolving: the shipped sound, the
+// task's own file, or nothing (empty) for a task set to silence.
+QString OrgTaskReminderSound(const COrgItem& task);
 
 // The file to play for a sound name: ".wav" is added when the name has no extension; a name
 // that names no file is looked for in "sounds" under the program folder. A relative name is

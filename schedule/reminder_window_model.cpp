@@ -33,11 +33,20 @@ SOrgReminderWindowText OrgReminderWindowText(const COrgItem& task) {
     text.dontRemindTooltip = repeating
                                  ? QStringLiteral("Disables reminder for this recurrence only")
                                  : QStringLiteral("Disables reminder, but doesn't remove the item itself");
+    // A repeating task keeps its first occurrence's start: the reminder is for today's.
+    COrgDateTime when = task.GetTaskStart();
+    if (repeating) {
+        const COrgDateTime now = OrgNowWholeSeconds();
+        if (OrgOccursOnDate(task, now)) {
+            COrgDateTime end;
+            OrgGetOccurrenceTimes(task, now, true, when, end);
+        }
+    }
     COrgDateFields start;
-    if (task.GetTaskStart().GetFields(start)) {
+    if (when.GetFields(start)) {
         const bool midnight = start.hour == 0 && start.minute == 0 && start.second == 0;
-        text.startText = OrgFormatDateTimePattern(task.GetTaskStart(),
-                                                  midnight ? QStringLiteral("%x") : QStringLiteral("%x %X"));
+        text.startText =
+            OrgFormatDateTimePattern(when, midnight ? QStringLiteral("%x") : QStringLiteral("%x %X"));
     }
     return text;
 }
@@ -81,8 +90,10 @@ SOrgGroupedRefresh OrgRefreshGroupedReminders(const QStringList& listed, COrgDoc
         OrgCollectDueReminders(OrgNowWholeSeconds(), due, doc);
         for (const COrgItem* task : due) {
             refresh.due << task->GetGuid();
-            refresh.anyNew = refresh.anyNew || !known.contains(task->GetGuid().toUpper());
+            if (!known.contains(task->GetGuid().toUpper()))
+                refresh.added << task->GetGuid();
         }
+        refresh.anyNew = !refresh.added.isEmpty();
     }
     refresh.visible = !refresh.due.isEmpty();
     refresh.caption = QStringLiteral("Reminders [%1]").arg(refresh.due.size());
@@ -129,4 +140,25 @@ bool OrgGroupedEdit(const QStringList& selected, COrgDocument* doc) {
         return false;
     }
     return true;
+}
+
+SOrgReminderNotice OrgReminderNotice(const std::vector<const COrgItem*>& tasks) {
+    constexpr size_t kTitlesShown = 5;
+    SOrgReminderNotice notice;
+    if (tasks.empty())
+        return notice;
+    if (tasks.size() == 1) {
+        notice.summary =
+            tasks.front()->GetTitle().isEmpty() ? QStringLiteral("Reminder") : tasks.front()->GetTitle();
+        notice.body = OrgReminderWindowText(*tasks.front()).startText;
+        return notice;
+    }
+    notice.summary = QStringLiteral("%1 reminders").arg(tasks.size());
+    QStringList lines;
+    for (size_t i = 0; i < tasks.size() && i < kTitlesShown; ++i)
+        lines << tasks[i]->GetTitle();
+    if (tasks.size() > kTitlesShown)
+        lines << QStringLiteral("and %1 more").arg(tasks.size() - kTitlesShown);
+    notice.body = lines.join(QLatin1Char('\n'));
+    return notice;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class COrgDocument;
 class COrgItem;
@@ -16,7 +17,9 @@ struct SOrgReminderWindowText {
     bool highPriority = false; // tinted background, kOrgHighPriorityReminderColor
     bool postponeEnabled = false;
     QString dontRemindTooltip;
-    QString startText; // the start in the locale's date and time; the time is left out at midnight
+    // The start in the locale's date and time, the time left out at midnight; for a repeating
+    // task, the start of today's occurrence.
+    QString startText;
 };
 inline constexpr int kOrgHighPriorityReminderColor[3] = {255, 239, 225};
 SOrgReminderWindowText OrgReminderWindowText(const COrgItem& task);
@@ -36,6 +39,7 @@ SOrgGroupedButtons OrgGroupedReminderButtons(const QStringList& selected, COrgDo
 // One refresh of the grouped window (every 15 seconds, and after each action).
 struct SOrgGroupedRefresh {
     QStringList due;     // GUIDs of the due tasks, in order: the new list
+    QStringList added;   // those of them that were not listed
     bool anyNew = false; // a due task that was not listed: flash the caption
     bool visible = false;
     QString caption; // "Reminders [n]"
@@ -49,3 +53,12 @@ int OrgGroupedRemindIn15Minutes(const QStringList& selected, COrgDocument* doc =
 int OrgGroupedRemindAt(const QStringList& selected, COrgDocument* doc = nullptr);
 int OrgGroupedDontRemindAgain(const QStringList& selected, COrgDocument* doc = nullptr);
 bool OrgGroupedEdit(const QStringList& selected, COrgDocument* doc = nullptr);
+
+// The desktop notification for tasks that have just become due (shown while the main window is
+// out of sight): one task gives its title and start; several give their count and titles, the
+// first five of them.
+struct SOrgReminderNotice {
+    QString summary;
+    QString body;
+};
+SOrgReminderNotice OrgReminderNotice(const std::vector<const COrgItem*>& tasks);

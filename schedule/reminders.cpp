@@ -7,25 +7,16 @@
 #include "store/document.h"
 #include "store/item_compare.h"
 
-#include <QHash>
 #include <mutex>
 
 namespace {
 constexpr qint64 kPostponeMinutes = 15;
 
-std::mutex g_dismissalLock;
-QHash<QString, SOrgReminderDismissal> g_dismissals; // by upper-case GUID
-
-QString DismissalKey(const QString& guid) {
-    return guid.toUpper();
-}
-
-bool DismissedOn(const QString& guid, const COrgOccurrenceDay& today) {
-    const SOrgReminderDismissal dismissal = OrgGetReminderDismissal(guid);
-    if (dismissal.dismissed == 0 || !dismissal.when.IsValid())
+bool DismissedOn(const COrgItem& item, const COrgOccurrenceDay& today) {
+    if (item.GetReminderDismissed() == 0 || !item.GetReminderDismissedAt().IsValid())
         return false;
     qint64 day = 0;
-    return OrgDayNumber(dismissal.when, day) && day == today.DayNumber();
+    return OrgDayNumber(item.GetReminderDismissedAt(), day) && day == today.DayNumber();
 }
 
 // The due rule for one task at now (whose day is today).
@@ -42,7 +33,7 @@ bool IsDue(const COrgItem& item, qint64 nowSeconds, const COrgOccurrenceDay& tod
             return false;
         if (!OrgGetReminderTime(item, time) || nowSeconds < OrgLinearSeconds(time))
             return false;
-        return !DismissedOn(item.GetGuid(), today);
+        return !DismissedOn(item, today);
     }
     if (const COrgVar* at = item.Vars().Find(kOrgVarReminderAt)) {
         if (at->GetType() != OrgVarDouble) {
@@ -101,6 +92,10 @@ void OrgCollectDueReminders(const COrgDateTime& now, std::vector<COrgItem*>& due
     OrgSortItems(due, QStringLiteral("org_priority"), true);
 }
 
+bool OrgIsReminderDue(const COrgItem& item, const COrgDateTime& now) {
+    return IsDue(item, OrgLinearSeconds(now), COrgOccurrenceDay(now));
+}
+
 bool OrgPostponeReminder(const QString& guid, const COrgDateTime& when, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
@@ -139,23 +134,8 @@ bool OrgDontRemindAgain(const QString& guid, COrgDocument* docArg) {
     if (!item)
         return false;
     if (OrgIsRepeating(*item))
-        OrgSetReminderDismissal(item->GetGuid(), OrgNowWholeSeconds());
+        item->SetReminderDismissal(1, OrgNowWholeSeconds());
     else
         item->Vars().SetString(kOrgVarReminderType, kOrgReminderNone);
     return true;
-}
-
-SOrgReminderDismissal OrgGetReminderDismissal(const QString& guid) {
-    std::lock_guard guard(g_dismissalLock);
-    return g_dismissals.value(DismissalKey(guid));
-}
-
-void OrgSetReminderDismissal(const QString& guid, const COrgDateTime& when) {
-    std::lock_guard guard(g_dismissalLock);
-    g_dismissals.insert(DismissalKey(guid), SOrgReminderDismissal{1, when});
-}
-
-void OrgClearReminderDismissals() {
-    std::lock_guard guard(g_dismissalLock);
-    g_dismissals.clear();
 }

@@ -36,6 +36,8 @@ bool OrgIsReminderOn(const COrgItem& task);
 // lock while using them.
 void OrgCollectDueReminders(const COrgDateTime& now, std::vector<COrgItem*>& due,
                             COrgDocument* doc = nullptr);
+// The due rule for one item at now (anything but a task is never due).
+bool OrgIsReminderDue(const COrgItem& item, const COrgDateTime& now);
 
 // State changes behind the reminder windows' buttons. Each names the task by GUID and leaves a
 // task that no longer exists alone (false).
@@ -47,16 +49,7 @@ bool OrgRemindIn15Minutes(const QString& guid, COrgDocument* doc = nullptr);
 // Postpones a task that does not repeat to a time the user picks from the time menu (from now);
 // false when the menu is cancelled or the task repeats.
 bool OrgRemindAt(const QString& guid, COrgDocument* doc = nullptr);
-// A repeating task: dismissed for the rest of today's occurrence. Otherwise: its reminder is
-// turned off (the task stays).
+// A repeating task: dismissed for the rest of today's occurrence, on the item in memory only, so
+// reloading the database or a restart brings it back. Otherwise: its reminder is turned off (the
+// task stays), which is saved.
 bool OrgDontRemindAgain(const QString& guid, COrgDocument* doc = nullptr);
-
-// The dismissal of a repeating task's occurrence. It is never saved: a restart, or opening a
-// database, forgets it. Kept by GUID, so the copies the editors write back keep it too.
-struct SOrgReminderDismissal {
-    qint32 dismissed = 0;
-    COrgDateTime when = COrgDateTime(0.0, COrgDateTime::Null);
-};
-SOrgReminderDismissal OrgGetReminderDismissal(const QString& guid);
-void OrgSetReminderDismissal(const QString& guid, const COrgDateTime& when);
-void OrgClearReminderDismissals();

@@ -169,6 +169,8 @@ void COrgItem::Serialize(COrgArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteBytes(m_body.Data(), bodySize);
     } else {
+        // An item read from a file starts afresh: a dismissal belongs to the run that made it.
+        SetReminderDismissal(0, COrgDateTime(0.0, COrgDateTime::Null));
         const QByteArray body = ar.ReadBytes(bodySize);
         m_body.SetKeepCapacity(false);
         m_body.Assign(body);

@@ -63,6 +63,15 @@ public:
     void SetIndex(int index) { m_index = index; }
     bool IsSubscribed() const { return m_subscribed; }
     void SetSubscribed(bool subscribed) { m_subscribed = subscribed; }
+    // In memory only: a repeating task's reminder dismissed for one occurrence (0 or 1) and when.
+    // A new or loaded item has none; a copy keeps it, so an editor writing its copy back does not
+    // bring the reminder back. Setting it does not count as a change of the item.
+    qint32 GetReminderDismissed() const { return m_reminderDismissed; }
+    const COrgDateTime& GetReminderDismissedAt() const { return m_reminderDismissedAt; }
+    void SetReminderDismissal(qint32 dismissed, const COrgDateTime& when) {
+        m_reminderDismissed = dismissed;
+        m_reminderDismissedAt = when;
+    }
 
     // Kept and stored, never interpreted.
     QString m_reservedText[3];
@@ -96,6 +105,8 @@ private:
 
     int m_index = -1;
     bool m_subscribed = false;
+    qint32 m_reminderDismissed = 0;
+    COrgDateTime m_reminderDismissedAt = COrgDateTime(0.0, COrgDateTime::Null);
     mutable QString m_plainText;
     mutable COrgDateTime m_plainTextStamp;
     mutable bool m_plainTextCached = false;

@@ -55,3 +55,12 @@ COrgColumnList OrgAnyItemListColumns() {
             Col("Modified", "org_modified", 100),
             Col("Keywords", "org_keywords", 100)};
 }
+
+COrgColumnList OrgReminderListColumns() {
+    return {Col(" ", "", 30), Col("Completion %", "org_completion", 40),
+            Col("Priority %", "org_priority", 40),
+            // Wider than the other lists' share of it: the title is what a reminder is about.
+            Col("Title", "org_title", 240), Col("Start", "org_taskstart", 200),
+            Col("Folders", "org_folders", 100), Col("Created", "org_created", 100),
+            Col("Modified", "org_modified", 100)};
+}

@@ -9,3 +9,6 @@
 COrgColumnList OrgListDefaultColumns(int itemType);
 // " " (no variable), "Item type", "Title", "Folders", "Created", "Modified", "Keywords".
 COrgColumnList OrgAnyItemListColumns();
+// The grouped reminder window's list: " " (no variable), "Completion %", "Priority %", "Title",
+// "Start", "Folders", "Created", "Modified".
+COrgColumnList OrgReminderListColumns();

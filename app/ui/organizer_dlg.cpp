@@ -10,10 +10,12 @@
 #include "links/subscriptions.h"
 #include "schedule/auto_remove.h"
 #include "schedule/reminder_dispatch.h"
+#include "schedule/ui/reminder_window_manager.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/item_list_view.h"
+#include "views/ui/reminder_list_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +116,10 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     connect(m_views, &COrgViewHub::FolderCommandRequested, m_router, &COrgCommandRouter::RunOnFolder);
     connect(m_views, &COrgViewHub::NewTaskRequested, this,
             [this](const COrgDateTime& start) { m_router->NewItem(OrgItemTask, false, &start); });
+    // Reminder windows are top-level windows of their own: they stay in sight while this one is
+    // minimised or in the tray, and the desktop is told of them then too.
+    m_reminders = new COrgReminderWindowManager(OrgMakeReminderListView, this);
+    m_reminders->isMainWindowHidden = [this] { return isHidden() || isMinimized(); };
     BuildAdvisor();
     BuildMenus();
     SetStatusLine(QStringLiteral("Zumbrel : status bar"));
@@ -306,6 +312,10 @@ void COrganizerDlg::StorePlacement() {
 }
 
 // ---- what the core asks of the main window ----
+
+COrgReminderWindows* COrganizerDlg::ReminderWindows() const {
+    return m_reminders;
+}
 
 QString COrganizerDlg::CurrentFolderPath() const {
     return m_views->CurrentFolder();

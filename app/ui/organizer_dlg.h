@@ -11,6 +11,7 @@
 
 class COrgCommandRouter;
 class COrgGlobalHotKeys;
+class COrgReminderWindowManager;
 class COrgReminderWindows;
 class COrganizerSmartBoxDlg;
 class QDockWidget;
@@ -63,8 +64,9 @@ public:
     void ShowFromTray();
     bool HasTray() const { return m_tray != nullptr; }
     COrgGlobalHotKeys* HotKeys() const { return m_hotKeys; }
-    // The windows reminders open in; none yet.
-    COrgReminderWindows* ReminderWindows() const { return nullptr; }
+    // The windows reminders open in.
+    COrgReminderWindows* ReminderWindows() const;
+    COrgReminderWindowManager* Reminders() const { return m_reminders; }
     COrganizerSmartBoxDlg* SmartBox() const { return m_smartBox; }
     void SetSmartBox(COrganizerSmartBoxDlg* box) { m_smartBox = box; }
     // Ticks the View menu's entry of the current list's mode.
@@ -134,4 +136,5 @@ private:
     COrganizerSmartBoxDlg* m_smartBox = nullptr; // made when first asked for
     QList<QAction*> m_modeActions;               // Large icons, List, Details
     COrgGlobalHotKeys* m_hotKeys = nullptr;
+    COrgReminderWindowManager* m_reminders = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
+#include "schedule/reminder_dispatch.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item_links.h"
@@ -273,7 +274,11 @@ QWidget* COrgViewHub::BuildItemSide(QWidget* parent) {
 
 void COrgViewHub::OnChange(const SOrgChange& change, COrgDocument* doc) {
     // Another document (an export, a merge source) is not on the screen.
-    if (!change.refresh || doc != OrgGetCurDoc())
+    if (doc != OrgGetCurDoc())
+        return;
+    // Reminder windows follow their tasks at once, whether or not the views show the change now.
+    OrgReminderTasksChanged(change, ReminderWindows(), doc);
+    if (!change.refresh)
         return;
     if (change.tree)
         RefreshFolderTree();
@@ -286,6 +291,10 @@ void COrgViewHub::OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) {
         RefreshFolderTree();
         RefreshContents();
     }
+}
+
+COrgReminderWindows* COrgViewHub::ReminderWindows() {
+    return m_window.ReminderWindows();
 }
 
 // ---- where the user is ----

@@ -110,6 +110,8 @@ private:
     // COrgChangeObserver
     void OnChange(const SOrgChange& change, COrgDocument* doc) override;
     void OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) override;
+    // COrgProgramObserver: the main window's reminder windows.
+    COrgReminderWindows* ReminderWindows() override;
 
     QWidget* BuildFolderSide(QWidget* parent);
     QWidget* BuildItemSide(QWidget* parent);

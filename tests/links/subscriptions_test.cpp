@@ -180,6 +180,19 @@ TEST_F(SubscriptionsTest, RefreshReplacesSubscribedItemsEveryTime) {
     EXPECT_EQ(Subscribed(), (QStringList{"a1", "a2", "b1", "b2"}));
 }
 
+TEST_F(SubscriptionsTest, AReminderDismissedForTodayStaysDismissedAcrossRefreshes) {
+    m_subs.SetTable({Row("A", m_sourceA)});
+    ASSERT_TRUE(m_subs.Refresh(&m_doc));
+    const COrgDateTime when = COrgDateTime::FromFields(2024, 6, 10, 9, 30);
+    m_doc.GetItemAt(1).SetReminderDismissal(1, when);
+
+    ASSERT_TRUE(m_subs.Refresh(&m_doc));
+    ASSERT_EQ(Subscribed(), (QStringList{"a1", "a2"}));
+    EXPECT_EQ(m_doc.GetItemAt(1).GetReminderDismissed(), 1);
+    EXPECT_EQ(m_doc.GetItemAt(1).GetReminderDismissedAt(), when);
+    EXPECT_EQ(m_doc.GetItemAt(2).GetReminderDismissed(), 0);
+}
+
 TEST_F(SubscriptionsTest, ItemsAlreadyInTheDatabaseComeAgainUnderNewGuids) {
     COrgDocument copy;
     AddTo(copy, "own item", "{00000000-0000-0000-0000-0000000000AA}");

@@ -27,6 +27,12 @@ public:
         OrgUnregisterReminderWindow(this);
     }
     void MinimizeWindow() override { ++m_minimized; }
+    void RaiseWindow() override { ++m_raised; }
+    void RefreshWindow(const COrgItem& task) override { m_shownTitles << task.GetTitle(); }
+    void DropWindow() override {
+        m_dropped = true;
+        OrgUnregisterReminderWindow(this);
+    }
 
     QString m_guid;
     SOrgRect m_rect;
@@ -34,6 +40,9 @@ public:
     bool m_stuck;
     int m_closeRequests = 0;
     int m_minimized = 0;
+    int m_raised = 0;
+    QStringList m_shownTitles; // refreshes, in order
+    bool m_dropped = false;
 };
 
 class COrgFakeWindowHost : public COrgReminderWindows {
@@ -47,12 +56,25 @@ public:
     }
     void EnsureGroupedWindow() override { ++m_groupedMade; }
     void ClearGroupedList() override { ++m_groupedCleared; }
+    void MinimizeGroupedWindow() override { ++m_groupedMinimized; }
+    void RefreshGroupedWindow(const QStringList& changed, bool all) override {
+        m_groupedChanges << (all ? QStringLiteral("all") : changed.join(QLatin1Char(',')));
+    }
+
+    COrgFakeReminderWindow* WindowOf(const QString& guid) const {
+        for (const auto& window : m_windows)
+            if (window->m_guid == guid)
+                return window.get();
+        return nullptr;
+    }
 
     COrgDocument* m_doc;
     bool m_stuck = false;
     std::vector<std::unique_ptr<COrgFakeReminderWindow>> m_windows;
     int m_groupedMade = 0;
     int m_groupedCleared = 0;
+    int m_groupedMinimized = 0;
+    QStringList m_groupedChanges;
 };
 
 class ReminderDispatch : public ::testing::Test {
@@ -61,7 +83,6 @@ protected:
         OrgSetOptionsFileForTests(m_dir.filePath("org_options.ini"));
         OrgResetOptionsForTests();
         OrgResetReminderGroupingForTests();
-        OrgClearReminderDismissals();
     }
     void TearDown() override {
         for (auto& window : m_host.m_windows)
@@ -107,11 +128,62 @@ TEST_F(ReminderDispatch, OneWindowPerDueTaskStackedFromTheTopRight) {
     EXPECT_EQ(Rect(2), "1235,85 300x100");
     EXPECT_EQ(OrgReminderWindowCount(), 3);
 
-    // However many checks pass, a task keeps its one window.
+    // However many checks pass, a task keeps its one window, brought back on top each time.
     OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
     EXPECT_EQ(m_host.m_windows.size(), 3u);
+    for (const auto& window : m_host.m_windows)
+        EXPECT_EQ(window->m_raised, 2);
     EXPECT_EQ(m_host.m_groupedMade + m_host.m_groupedCleared, 0);
+}
+
+TEST_F(ReminderDispatch, ChangedTasksAreShownAnewOrTheirWindowsGo) {
+    const QString renamed = AddDue("renamed");
+    const QString completed = AddDue("completed");
+    const QString switchedOff = AddDue("switched off");
+    const QString deleted = AddDue("deleted");
+    const QString daily = AddDue("daily", 50, true);
+    const QString untouched = AddDue("untouched");
+    OrgCheckReminders(kOrgReminderTimer, &m_host, &m_doc);
+    ASSERT_EQ(OrgReminderWindowCount(), 6);
+
+    m_doc.FindItemByGuid(renamed)->SetTitle("renamed again");
+    m_doc.FindItemByGuid(completed)->SetCompletion(100);
+    m_doc.FindItemByGuid(switchedOff)->Vars().SetString(kOrgVarReminderType, "none");
+    m_doc.FindItemByGuid(untouched)->SetTitle("changed, but nobody said so");
+    ASSERT_TRUE(OrgDontRemindAgain(daily, &m_doc));
+    m_doc.RemoveItemsAt({m_doc.FindItemByGuid(deleted)->GetIndex()});
+    // GUIDs in notices may come in any letter case.
+    OrgReminderTasksChanged(SOrgChange::Items({renamed.toLower(), completed, switchedOff, deleted, daily}),
+                            &m_host, &m_doc);
+
+    EXPECT_EQ(m_host.WindowOf(renamed)->m_shownTitles, QStringList{"renamed again"});
+    EXPECT_FALSE(m_host.WindowOf(renamed)->m_dropped);
+    for (const QString& gone : {completed, switchedOff, deleted, daily}) {
+        EXPECT_TRUE(m_host.WindowOf(gone)->m_dropped);
+        EXPECT_EQ(m_host.WindowOf(gone)->m_closeRequests, 0); // dropped, not postponed
+    }
+    EXPECT_FALSE(m_doc.FindItemByGuid(completed)->Vars().Find(kOrgVarReminderAt));
+    EXPECT_TRUE(m_host.WindowOf(untouched)->m_shownTitles.isEmpty());
+    EXPECT_EQ(OrgReminderWindowCount(), 2);
+
+    // "Anything may have changed" looks at every open window.
+    m_doc.FindItemByGuid(untouched)->SetCompletion(100);
+    OrgReminderTasksChanged(SOrgChange::AllItems(), &m_host, &m_doc);
+    EXPECT_TRUE(m_host.WindowOf(untouched)->m_dropped);
+    EXPECT_EQ(m_host.WindowOf(renamed)->m_shownTitles.size(), 2);
+    EXPECT_EQ(OrgReminderWindowCount(), 1);
+}
+
+TEST_F(ReminderDispatch, GroupedWindowIsMinimizedAndToldOfChanges) {
+    Group(true);
+    const QString a = AddDue("a");
+    OrgCheckReminders(kOrgReminderMinimize, &m_host, &m_doc);
+    EXPECT_EQ(m_host.m_groupedMinimized, 1);
+    OrgReminderTasksChanged(SOrgChange::Items({a}), &m_host, &m_doc);
+    OrgReminderTasksChanged(SOrgChange::Tree(), &m_host, &m_doc);
+    EXPECT_EQ(m_host.m_groupedChanges, (QStringList{a, "all"}));
+    EXPECT_TRUE(m_host.m_windows.empty());
 }
 
 TEST_F(ReminderDispatch, ClosingClosesEveryWindowAndPostponesPlainTasks) {
@@ -189,6 +261,7 @@ TEST(ReminderRegistry, OneWindowPerGuidWhateverTheCase) {
 }
 
 TEST(ReminderWindowText, PriorityLabelsAndRepeatingTasks) {
+    COrgStoppedClock clock(At(2024, 6, 10, 8));
     struct {
         int priority;
         bool repeating;
@@ -218,14 +291,22 @@ TEST(ReminderWindowText, PriorityLabelsAndRepeatingTasks) {
         EXPECT_EQ(text.startText, "06/10/24"); // midnight: no time (C locale)
     }
     EXPECT_EQ(OrgReminderWindowText(Task("t", At(2024, 6, 10, 9, 5))).startText, "06/10/24 09:05:00");
+
+    // A repeating task is reminded of today's occurrence, not of its first one.
+    COrgItem daily = Task("Standup", At(2024, 6, 3, 9, 5));
+    Repeat(daily, "day(s)");
+    EXPECT_EQ(OrgReminderWindowText(daily).startText, "06/10/24 09:05:00");
+    Repeat(daily, "day(s)", 2); // not today: the stored start is all there is to show
+    EXPECT_EQ(OrgReminderWindowText(daily).startText, "06/03/24 09:05:00");
 }
 
 TEST_F(ReminderDispatch, GroupedRefreshAndButtons) {
     const QString plain = AddDue("plain");
     const QString daily = AddDue("daily", 60, true);
 
-    SOrgGroupedRefresh refresh = OrgRefreshGroupedReminders({}, &m_doc);
+    SOrgGroupedRefresh refresh = OrgRefreshGroupedReminders({plain}, &m_doc);
     EXPECT_EQ(refresh.due, (QStringList{plain, daily}));
+    EXPECT_EQ(refresh.added, QStringList{daily});
     EXPECT_TRUE(refresh.anyNew);
     EXPECT_TRUE(refresh.visible);
     EXPECT_EQ(refresh.caption, "Reminders [2]");
@@ -247,6 +328,28 @@ TEST_F(ReminderDispatch, GroupedRefreshAndButtons) {
     EXPECT_TRUE(refresh.due.isEmpty());
     EXPECT_FALSE(refresh.visible);
     EXPECT_EQ(refresh.caption, "Reminders [0]");
+}
+
+TEST(ReminderNotice, OneTaskOrSeveral) {
+    COrgItem first = Task("Dentist", At(2024, 6, 10, 9, 5));
+    COrgItem untitled = Task("", At(2024, 6, 10));
+    SOrgReminderNotice notice = OrgReminderNotice({&first});
+    EXPECT_EQ(notice.summary, "Dentist");
+    EXPECT_EQ(notice.body, "06/10/24 09:05:00");
+    EXPECT_EQ(OrgReminderNotice({&untitled}).summary, "Reminder");
+    EXPECT_TRUE(OrgReminderNotice({}).summary.isEmpty());
+
+    std::vector<COrgItem> tasks;
+    for (int i = 1; i <= 7; ++i)
+        tasks.push_back(Task(QStringLiteral("T%1").arg(i), At(2024, 6, 10)));
+    std::vector<const COrgItem*> seven;
+    for (const COrgItem& task : tasks)
+        seven.push_back(&task);
+    notice = OrgReminderNotice(seven);
+    EXPECT_EQ(notice.summary, "7 reminders");
+    EXPECT_EQ(notice.body, "T1\nT2\nT3\nT4\nT5\nand 2 more");
+    seven.resize(2);
+    EXPECT_EQ(OrgReminderNotice(seven).body, "T1\nT2");
 }
 
 TEST_F(ReminderDispatch, GroupedActionsBeepWhenNothingChanges) {

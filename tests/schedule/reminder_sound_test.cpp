@@ -1,6 +1,8 @@
 // A task's reminder sound: the stored choice, the file a name stands for, and whether a file can
 // be played at all.
 #include "schedule/reminder_sound.h"
+#include "schedule/reminders.h"
+#include "support/item_builder.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -25,7 +27,12 @@ TEST(ReminderSound, ChoiceRoundTrip) {
         EXPECT_EQ(OrgReminderSoundChoice(stored), c.choice);
         EXPECT_EQ(OrgReminderSoundValue(c.choice, stored), stored);
         EXPECT_EQ(OrgReminderSoundToPlay(c.choice, stored), QString::fromLatin1(c.play));
+        // What the task's reminder plays when it shows.
+        EXPECT_EQ(OrgTaskReminderSound(COrgTestItem(OrgItemTask, "t").Var(kOrgVarReminderSound, stored)),
+                  QString::fromLatin1(c.play));
     }
+    // A task that never had the dialog opened plays the shipped sound.
+    EXPECT_EQ(OrgTaskReminderSound(COrgTestItem(OrgItemTask, "t")), "reminder.wav");
 }
 
 TEST(ReminderSound, ResolvesBesideTheProgramThenInSounds) {

@@ -15,9 +15,6 @@
 namespace {
 class Reminders : public ::testing::Test {
 protected:
-    void SetUp() override { OrgClearReminderDismissals(); }
-    void TearDown() override { OrgClearReminderDismissals(); }
-
     COrgItem& Add(const COrgItem& item) { return m_doc.AddItem(item); }
     QStringList DueTitles(const COrgDateTime& now) {
         std::vector<COrgItem*> due;
@@ -334,9 +331,14 @@ TEST_F(Reminders, DismissingARepeatingTaskLastsUntilMidnight) {
     *m_doc.FindItemByGuid(guid) = copy;
     EXPECT_FALSE(IsDue("standup", At(2024, 6, 10, 12)));
 
-    // Opening a database (or a restart) forgets it.
-    OrgCheckReminders(kOrgReminderOpened, nullptr, &m_doc);
-    EXPECT_TRUE(IsDue("standup", At(2024, 6, 10, 12)));
+    // It is never saved: the database read again (as after a restart) reminds again today.
+    COrgDocument reloaded;
+    ASSERT_TRUE(reloaded.FromBytes(m_doc.ToBytes()));
+    std::vector<COrgItem*> due;
+    OrgCollectDueReminders(At(2024, 6, 10, 12), due, &reloaded);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0]->GetReminderDismissed(), 0);
+    EXPECT_EQ(m_doc.ToBytes(), reloaded.ToBytes());
 }
 
 TEST_F(Reminders, DismissingAPlainTaskTurnsItsReminderOff) {
@@ -351,6 +353,14 @@ TEST_F(Reminders, DismissingAPlainTaskTurnsItsReminderOff) {
     EXPECT_FALSE(IsDue("dentist", At(2024, 6, 11)));
     EXPECT_EQ(m_doc.GetItemCount(), 1);
     EXPECT_FALSE(OrgDontRemindAgain("{00000000-0000-0000-0000-000000000000}", &m_doc));
+
+    // This one is the task's own state: it is saved and stays off after the database is read again.
+    COrgDocument reloaded;
+    ASSERT_TRUE(reloaded.FromBytes(m_doc.ToBytes()));
+    std::vector<COrgItem*> due;
+    OrgCollectDueReminders(At(2024, 6, 11), due, &reloaded);
+    EXPECT_TRUE(due.empty());
+    EXPECT_EQ(reloaded.FindItemByGuid(guid)->Vars().GetString(kOrgVarReminderType), "none");
 }
 
 TEST_F(Reminders, RemindAtUsesTheChosenMoment) {

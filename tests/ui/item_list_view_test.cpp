@@ -420,3 +420,40 @@ TEST_F(ItemListViewTest, BackgroundImageFollowsTheOptionReadAtConstruction) {
     }
     OrgGetOptions().SetBool(kOrgOptShowBkgImagesOnLists, before);
 }
+
+TEST_F(ItemListViewTest, GivenItemsInTheirOrderUnderTheirColumnsWithoutAFolder) {
+    const QString b = Add(OrgItemTask, QStringLiteral("b"), QStringLiteral("\\Home"), 50);
+    const QString a = Add(OrgItemTask, QStringLiteral("a"), QStringLiteral("\\Other"), 90);
+    const QString c = Add(OrgItemToDo, QStringLiteral("c"), QStringLiteral("\\Home"), 10);
+    const COrgColumnList columns{
+        COrgColumnDef(QString(), QStringLiteral(" "), 30),
+        COrgColumnDef(QStringLiteral("org_priority"), QStringLiteral("Priority %"), 40),
+        COrgColumnDef(QStringLiteral("org_title"), QStringLiteral("Title"), 160)};
+    auto list = Show(OrgItemUndefined, QStringLiteral("\\"));
+    const QString gone = QStringLiteral("{00000000-0000-0000-0000-00000000FFFF}");
+    list->ShowItems(columns, {a, gone, c, b});
+    EXPECT_EQ(Titles(*list), (QStringList{"a", "c", "b"}));
+    EXPECT_EQ(list->model()->columnCount(), 3);
+    EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Title"));
+
+    // The selection follows its items through a new set of them.
+    list->SelectGuids({c.toLower()});
+    list->ShowItems(columns, {b, c});
+    EXPECT_EQ(list->SelectedGuids(), QStringList{c});
+    list->ShowItems(columns, {b});
+    EXPECT_TRUE(list->SelectedGuids().isEmpty());
+
+    // A header click sorts the given items, not a folder's.
+    list->ShowItems(columns, {c, a, b});
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(Titles(*list), (QStringList{"c", "b", "a"}));
+
+    // Nothing is filed by a drop on it; back to a folder, the folder's columns and items return.
+    Drop(*list, {c}, Qt::NoModifier);
+    EXPECT_EQ(Item(c)->GetFolders(), QStringList{"\\Home"});
+    list->Refill(QStringLiteral("\\Other"));
+    EXPECT_EQ(Titles(*list), QStringList{"a"});
+    EXPECT_EQ(list->model()->columnCount(), 7);
+}

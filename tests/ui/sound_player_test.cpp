@@ -2,8 +2,10 @@
 // nothing else happens; a real sound starts whether or not the machine has a sound device.
 #include "base/trace.h"
 #include "platform/ui/sound_player.h"
+#include "schedule/reminder_sound.h"
 #include "support/test_support.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -56,5 +58,18 @@ TEST(SoundPlayerTest, AFileThatCannotBePlayedIsRefusedWithItsReasonAndATraceLine
     player.Stop();
     OrgSetTraceListener({});
 }
+
+#ifdef DIVAVEVIV_APP_PATH
+TEST(SoundPlayerTest, TheShippedReminderSoundIsBesideTheProgramAndPlayable) {
+    const QString program = QFileInfo(QStringLiteral(DIVAVEVIV_APP_PATH)).absolutePath();
+    const QString chime = OrgResolveSoundFile(kOrgDefaultReminderSound, program);
+    ASSERT_EQ(chime, program + QStringLiteral("/reminder.wav"));
+    EXPECT_EQ(OrgSoundFileProblem(chime), QString());
+    EXPECT_LT(QFileInfo(chime).size(), 100 * 1024);
+    COrgSoundPlayer player;
+    EXPECT_TRUE(player.Play(chime));
+    player.Stop();
+}
+#endif
 
 } // namespace

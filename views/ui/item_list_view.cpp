@@ -342,6 +342,10 @@ struct COrgItemListView::CPrivate {
     CListDelegate* delegate = nullptr;
     QString folder = QStringLiteral("\\");
     COrgItemFilter filter;
+    // ShowItems: these items under these columns, in place of a folder's.
+    bool fixedItems = false;
+    COrgColumnList fixedColumns;
+    QStringList fixedGuids;
     int refills = 0;
 
     COrgTitleEditTrigger titleTrigger;
@@ -422,6 +426,22 @@ QString COrgItemListView::FolderPath() const {
 }
 
 void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& filter) {
+    d->folder = folderPath;
+    d->filter = filter;
+    d->fixedItems = false;
+    d->fixedColumns.clear();
+    d->fixedGuids.clear();
+    Rebuild();
+}
+
+void COrgItemListView::ShowItems(const COrgColumnList& columns, const QStringList& guids) {
+    d->fixedItems = true;
+    d->fixedColumns = columns;
+    d->fixedGuids = guids;
+    Rebuild();
+}
+
+void COrgItemListView::Rebuild() {
     ++d->refills;
     // A refill takes the editor away with the rows; what was typed is stored first, as if the
     // editor had lost the focus.
@@ -431,8 +451,6 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
-    d->folder = folderPath;
-    d->filter = filter;
     d->titleTrigger.Cancel();
     d->titleTimer.stop();
     std::vector<int> selectedRows;
@@ -449,14 +467,23 @@ void COrgItemListView::Refill(const QString& folderPath, const COrgItemFilter& f
     {
         std::lock_guard guard(doc->Lock());
         // The any-item list shows items of every type and folder: its columns are fixed.
-        const COrgColumnList columns = ListType() == OrgItemUndefined
+        const COrgColumnList columns = d->fixedItems ? d->fixedColumns
+                                       : ListType() == OrgItemUndefined
                                            ? OrgAnyItemListColumns()
-                                           : OrgColumnsGetVisible(folderPath, ListType(), doc);
+                                           : OrgColumnsGetVisible(d->folder, ListType(), doc);
         sameColumns = d->model->rows.ColumnCount() > 0 && columns == d->model->rows.Columns();
         for (int c = 0; sameColumns && c < d->model->rows.ColumnCount(); ++c)
             widths.push_back(columnWidth(c));
-        d->model->Refill(columns, OrgListCellOptionsFromSettings(),
-                         OrgListCollectItems(doc, folderPath, ListType(), filter));
+        std::vector<const COrgItem*> items;
+        if (d->fixedItems) {
+            items.reserve(static_cast<size_t>(d->fixedGuids.size()));
+            for (const QString& guid : d->fixedGuids)
+                if (const COrgItem* item = doc->FindItemByGuid(guid))
+                    items.push_back(item);
+        } else {
+            items = OrgListCollectItems(doc, d->folder, ListType(), d->filter);
+        }
+        d->model->Refill(columns, OrgListCellOptionsFromSettings(), items);
     }
     QFont emphasis = font();
     emphasis.setBold(true);
@@ -612,7 +639,7 @@ void COrgItemListView::OnHeaderClicked(int column) {
         UpdateSortIndicator(); // the header may have turned its arrow on its own
         return;
     }
-    Refill(d->folder, d->filter);
+    Rebuild();
     OrgListPostNotice(result.notice);
 }
 
@@ -764,7 +791,7 @@ bool COrgItemListView::EditCurrentTitle() {
 }
 
 void COrgItemListView::TitleCommitted() {
-    Refill(d->folder, d->filter);
+    Rebuild();
     // The title is part of what the main window shows for the selection.
     emit SelectionChangedNotify();
 }
@@ -816,7 +843,8 @@ void COrgItemListView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (ListType() == OrgItemUndefined) {
+    // Neither the any-item list nor a list of given items stands for a folder to file into.
+    if (ListType() == OrgItemUndefined || d->fixedItems) {
         OrgDesktop().MessageBox(QStringLiteral("You can't drop any objects here"));
         event->setDropAction(Qt::IgnoreAction);
         event->accept();
@@ -836,7 +864,7 @@ void COrgItemListView::dropEvent(QDropEvent* event) {
         return;
     // The main window refills the list it shows; one that is not shown refills itself.
     if (d->refills == refillsBefore)
-        Refill(d->folder, d->filter);
+        Rebuild();
     SelectGuids(changed);
 }
 

@@ -4,6 +4,8 @@
 // header, keeping selection and scroll by GUID across refills. It also carries the item context
 // menu, item-link drags in and out, and the in-place title editor; what those do is the core's.
 
+#include "views/column_def.h"
+
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -24,6 +26,10 @@ public:
     int ListType() const;
     // Rebuilds the rows from the open database for a folder (and everything below it).
     void Refill(const QString& folderPath, const COrgItemFilter& filter = {});
+    // Shows exactly these items, in this order (until a header click sorts them), under these
+    // columns, in place of a folder's; selection and scrolling are kept as a refill keeps them.
+    // Items that no longer exist are left out.
+    void ShowItems(const COrgColumnList& columns, const QStringList& guids);
     // The folder of the last refill ("\\" before the first).
     QString FolderPath() const;
     QStringList SelectedGuids() const;
@@ -80,6 +86,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Rebuilds the rows from what the list shows: a folder, or the items given to ShowItems.
+    void Rebuild();
     void OnHeaderClicked(int column);
     void UpdateSortIndicator();
     void RunMenuCommand(const QStringList& guids, int command);
