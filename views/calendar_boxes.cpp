@@ -105,18 +105,6 @@ private:
     std::vector<int> m_tree;
 };
 
-void PlaceBox(SOrgCalendarBox& box, int overlapping, int before, int width) {
-    const int n = overlapping + 1;
-    double w = static_cast<double>(width) / n - 3.0;
-    box.rect.left += static_cast<int>(std::trunc(before * w));
-    if (w < 4.0)
-        w = 4.0;
-    box.rect.right = box.rect.left + static_cast<int>(std::trunc(w));
-    // A gap between neighbours, where there is room for it.
-    if (before > 0 && width >= 100)
-        box.rect.left += 4;
-}
-
 // Touching boxes overlap: the bottom of one lies within the other, bounds included.
 bool Overlap(const SOrgRect& a, const SOrgRect& b) {
     return (b.bottom >= a.top && b.bottom <= a.bottom) || (a.bottom >= b.top && a.bottom <= b.bottom);
@@ -136,11 +124,29 @@ void LayoutByPairs(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t las
             if (j < i)
                 ++before;
         }
-        PlaceBox(boxes[first + i], overlapping, before, width);
+        OrgCalendarPlaceBox(boxes[first + i].rect, overlapping, before, width);
     }
 }
 
 } // namespace
+
+void OrgCalendarPlaceBox(SOrgRect& rect, int overlapping, int before, int width) {
+    const int n = overlapping + 1;
+    double w = static_cast<double>(width) / n - 3.0;
+    if (w >= 0.0) {
+        rect.left += static_cast<int>(std::trunc(before * w));
+    } else if (n > 1 && width > 4) {
+        // More boxes than the column has pixels for: stepping by a negative width would push
+        // them left, over the hour labels and the days before. They share the column instead.
+        rect.left += static_cast<int>(std::trunc(before * static_cast<double>(width - 4) / (n - 1)));
+    }
+    if (w < 4.0)
+        w = 4.0;
+    rect.right = rect.left + static_cast<int>(std::trunc(w));
+    // A gap between neighbours, where there is room for it; the box keeps its 4 pixels.
+    if (before > 0 && width >= 100)
+        rect.left = std::max(rect.left, std::min(rect.left + 4, rect.right - 4));
+}
 
 void OrgCalendarLayoutColumn(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t last, int width) {
     last = std::min(last, boxes.size());
@@ -200,6 +206,6 @@ void OrgCalendarLayoutColumn(std::vector<SOrgCalendarBox>& boxes, size_t first, 
 
         earlierTops.Add(position(top));
         earlierBottoms.Add(position(bottom));
-        PlaceBox(boxes[first + i], overlapping, before, width);
+        OrgCalendarPlaceBox(boxes[first + i].rect, overlapping, before, width);
     }
 }

@@ -72,6 +72,13 @@ void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& ran
 // A box record for a task, without its rectangle and column.
 SOrgCalendarBox OrgMakeCalendarBox(const COrgItem& task, const SOrgTaskAppearance& appearance);
 
+// Places one box of a day column of layout width `width` (its rect spanning the column) beside
+// the `before` of its `overlapping` neighbours that came before it: each takes the width left
+// after dividing by the count, less a 3-pixel margin, at least 4 pixels, with a 4-pixel gap
+// after its neighbours in columns of 100 pixels or more. However many overlap, a box stays
+// within its column (as far as 4 pixels allow) and at least 4 pixels wide.
+void OrgCalendarPlaceBox(SOrgRect& rect, int overlapping, int before, int width);
+
 // Lays out the boxes [first, last) of one day column side by side, in the order they were added.
 // Each box takes the width its overlap count leaves, offset by the number of overlapping boxes
 // before it; it is a count, not a packing. width is the column's layout width.

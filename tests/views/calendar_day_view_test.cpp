@@ -136,7 +136,7 @@ TEST_F(CalendarDayViewTest, LayoutCountsOverlapsItDoesNotPack) {
 }
 
 TEST(CalendarLayoutTest, MatchesThePairwiseRuleOnRandomColumns) {
-    // The layout counts overlaps from sorted edges; this is the rule it must agree with.
+    // The layout counts overlaps from sorted edges; these pairwise counts are what it must agree with.
     const auto pairwise = [](std::vector<SOrgCalendarBox> boxes, int width) {
         const auto overlap = [](const SOrgRect& a, const SOrgRect& b) {
             return (b.bottom >= a.top && b.bottom <= a.bottom) || (a.bottom >= b.top && a.bottom <= b.bottom);
@@ -151,12 +151,7 @@ TEST(CalendarLayoutTest, MatchesThePairwiseRuleOnRandomColumns) {
                     before += j < i;
                 }
             }
-            double w = double(width) / (count + 1) - 3.0;
-            boxes[i].rect.left += int(std::trunc(before * w));
-            w = std::max(w, 4.0);
-            boxes[i].rect.right = boxes[i].rect.left + int(std::trunc(w));
-            if (before > 0 && width >= 100)
-                boxes[i].rect.left += 4;
+            OrgCalendarPlaceBox(boxes[i].rect, count, before, width);
         }
         return boxes;
     };
@@ -244,6 +239,31 @@ TEST_F(CalendarDayViewTest, NarrowColumnsKeepBoxesFourPixelsWide) {
     ASSERT_EQ(boxes.size(), 100u + 5u);
     for (const auto& box : boxes)
         EXPECT_GE(Width(box.rect), 4);
+}
+
+TEST(CalendarLayoutTest, CrowdedColumnsKeepTheirBoxesInsideAndFourPixelsWide) {
+    // Enough overlapping boxes make the share of each (width / n - 3) negative or tiny; stepping
+    // by it would push the later boxes left over the hour labels and the days before.
+    struct SCase {
+        int width;
+        int count;
+    };
+    const SCase cases[] = {{300, 2}, {300, 40}, {300, 80}, {300, 500}, {120, 30}, {99, 40}, {60, 25}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " px, " << c.count << " boxes");
+        const int left = 61;
+        std::vector<SOrgCalendarBox> boxes(static_cast<size_t>(c.count));
+        for (auto& box : boxes)
+            box.rect = {left, 100, left + c.width, 140};
+        OrgCalendarLayoutColumn(boxes, 0, boxes.size(), c.width);
+        int previousLeft = left;
+        for (const auto& box : boxes) {
+            EXPECT_GE(box.rect.left, previousLeft); // later boxes never further left
+            EXPECT_LE(box.rect.right, left + c.width + 4);
+            EXPECT_GE(Width(box.rect), 4);
+            previousLeft = box.rect.left;
+        }
+    }
 }
 
 TEST_F(CalendarDayViewTest, FolderAndFilterChooseTheTasks) {
