@@ -484,6 +484,36 @@ TEST(CalendarRulesTest, DroppedTasksMoveOthersAreIgnored) {
     OrgSetMainWindow(nullptr);
 }
 
+TEST(CalendarRulesTest, ADroppedLaterOccurrenceMovesItsSeriesByAsMuch) {
+    COrgDocument doc;
+    const QString daily =
+        doc.AddItem(Repeating(Task("daily", At(2024, 1, 15, 9), At(2024, 1, 15, 10)), "day(s)")).GetGuid();
+    const QString single = doc.AddItem(Task("single", At(2024, 1, 16, 8), At(2024, 1, 16, 9))).GetGuid();
+    const auto links = [&](const QStringList& guids) {
+        QString text;
+        for (const QString& guid : guids)
+            text += OrgMakeItemLink("db", guid, false, "t") + "\r\n";
+        return text;
+    };
+    // Wednesday's occurrence (two days after the start) goes to Wednesday 11:00: the series now
+    // starts at 11:00 on Monday still, and Monday and Tuesday keep their occurrences.
+    SOrgCalendarDragOrigin origin{daily.toLower(), 2};
+    SOrgCalendarDragOrigin parsed;
+    ASSERT_TRUE(OrgParseCalendarDragOrigin(OrgCalendarDragOriginText(origin), parsed));
+    EXPECT_EQ(OrgCalendarDropTasks(links({daily, single}), At(2024, 1, 17, 11), false, &doc, parsed), 2);
+    EXPECT_EQ(Q(doc.FindItemByGuid(daily)->GetTaskStart()), Q(At(2024, 1, 15, 11)));
+    EXPECT_EQ(Q(doc.FindItemByGuid(daily)->GetTaskEnd()), Q(At(2024, 1, 15, 12)));
+    // Another task dropped with it goes where the drop was.
+    EXPECT_EQ(Q(doc.FindItemByGuid(single)->GetTaskStart()), Q(At(2024, 1, 17, 11)));
+
+    // In the month grid only the date counts: Friday's occurrence dropped on Saturday.
+    EXPECT_EQ(OrgCalendarDropTasks(links({daily}), At(2024, 1, 20), true, &doc, {daily, 4}), 1);
+    EXPECT_EQ(Q(doc.FindItemByGuid(daily)->GetTaskStart()), Q(At(2024, 1, 16, 11)));
+
+    for (const char* text : {"", "{guid}", "{guid} x", "{guid} 1 2"})
+        EXPECT_FALSE(OrgParseCalendarDragOrigin(QString::fromLatin1(text), parsed)) << text;
+}
+
 TEST_F(CalendarDayViewTest, ResizingAnOccurrenceKeepsTheSeriesDuration) {
     view.SetDaysShown(7);
     view.SetClientRect({0, 0, 780, 500});
