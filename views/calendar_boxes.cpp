@@ -55,7 +55,9 @@ void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& ran
     if (!task.GetTaskStart().GetFields(startFields))
         return;
     const qint64 startDay = OrgDaysFromCivil(startFields.year, startFields.month, startFields.day);
+    const int startSecond = startFields.hour * 3600 + startFields.minute * 60 + startFields.second;
     SOrgTaskAppearance appearance;
+    appearance.secondOfDay = startSecond;
 
     if (!rule.IsRepeating()) {
         // The times as stored: a task that does not repeat has no other occurrence.
@@ -69,6 +71,7 @@ void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& ran
             for (qint64 day = std::max(startDay, first); day <= std::min(endDay, last); ++day) {
                 appearance.dayIndex = static_cast<int>(day - first);
                 appearance.start = OrgDayAt(day, startFields.hour, startFields.minute, startFields.second);
+                appearance.secondOfDay = day == startDay ? startSecond : 0;
                 visit(appearance);
             }
             return;

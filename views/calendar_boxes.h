@@ -42,6 +42,9 @@ struct SOrgTaskAppearance {
     bool multiDay = false; // a task that does not repeat and spans several calendar dates
     COrgDateTime start;    // as shown that day (a multi-day task: that day at the start's time)
     COrgDateTime end;
+    // When on that day it begins, in seconds after midnight: 0 for the later days of a task
+    // that runs over several, which is under way when the day begins.
+    int secondOfDay = 0;
     qint64 occurrenceShiftDays = 0;
 };
 
