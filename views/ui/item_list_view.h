@@ -82,7 +82,6 @@ protected:
 private:
     void OnHeaderClicked(int column);
     void UpdateSortIndicator();
-    void RunMenuCommand(const QStringList& guids, int command);
     void TitleEditTimeout();
     void TitleCommitted();
     bool AcceptDrag(QDragMoveEvent* event);
