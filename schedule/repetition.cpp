@@ -77,6 +77,59 @@ COrgOccurrenceDay::COrgOccurrenceDay(const COrgDateTime& date) {
         m_day = OrgDaysFromCivil(m_fields.year, m_fields.month, m_fields.day);
 }
 
+COrgRepetitionRule::COrgRepetitionRule(const COrgItem& task) {
+    m_repeating = OrgIsRepeating(task);
+    if (!m_repeating)
+        return;
+    m_hasStart = task.GetTaskStart().GetFields(m_start);
+    if (m_hasStart)
+        m_startDay = OrgDaysFromCivil(m_start.year, m_start.month, m_start.day);
+    const QString type = OrgRepeatType(task);
+    const auto is = [&type](const QString& name) { return type.compare(name, Qt::CaseInsensitive) == 0; };
+    m_count = OrgRepeatCount(task);
+    if (is(kOrgRepeatDays)) {
+        m_kind = Days;
+    } else if (is(kOrgRepeatWeeks)) {
+        m_kind = Weeks;
+    } else if (is(kOrgRepeatYears)) {
+        m_kind = Years;
+    } else if (is(kOrgRepeatWeekly)) {
+        m_kind = Weekly;
+        const QString days = Weekdays(task);
+        for (int dayOfWeek = 0; dayOfWeek < 7; ++dayOfWeek) {
+            if (days.contains(QLatin1String(kWeekdayBySundayFirst[dayOfWeek])))
+                m_weekdays |= 1u << dayOfWeek;
+        }
+    } else if (is(kOrgRepeatMonthly)) {
+        m_kind = Monthly;
+        m_monthDay = MonthDay(task);
+    }
+}
+
+bool COrgRepetitionRule::OccursOn(const COrgOccurrenceDay& day) const {
+    if (!m_repeating || !m_hasStart || !day.IsValid())
+        return false;
+    const qint64 days = day.DayNumber() - m_startDay;
+    if (days < 0)
+        return false;
+    const COrgDateFields& d = day.Fields();
+    switch (m_kind) {
+    case Days:
+        return m_count != 0 && days % m_count == 0;
+    case Weeks:
+        return m_count != 0 && days % (7 * m_count) == 0;
+    case Years:
+        return m_count != 0 && d.day == m_start.day && d.month == m_start.month &&
+               (static_cast<qint64>(d.year) - m_start.year) % m_count == 0;
+    case Weekly:
+        return (m_weekdays >> d.dayOfWeek) & 1u;
+    case Monthly:
+        return d.day == m_monthDay;
+    default:
+        return false;
+    }
+}
+
 bool OrgOccursOnDate(const COrgItem& item, const COrgDateTime& date) {
     return OrgOccursOnDate(item, COrgOccurrenceDay(date));
 }

@@ -50,6 +50,29 @@ private:
 bool OrgOccursOnDate(const COrgItem& item, const COrgDateTime& date);
 bool OrgOccursOnDate(const COrgItem& item, const COrgOccurrenceDay& day);
 
+// A task's repetition read once from its variables, for callers that ask about many days in a
+// row (the calendar views, the bold days): the answers of OrgOccursOnDate without looking the
+// variables up again for every day.
+class COrgRepetitionRule {
+public:
+    explicit COrgRepetitionRule(const COrgItem& task);
+    // OrgIsRepeating of the task.
+    bool IsRepeating() const { return m_repeating; }
+    // OrgOccursOnDate of the task for that day.
+    bool OccursOn(const COrgOccurrenceDay& day) const;
+
+private:
+    enum EKind { Never, Days, Weeks, Years, Weekly, Monthly };
+    bool m_repeating = false;
+    bool m_hasStart = false;
+    EKind m_kind = Never;
+    qint64 m_count = 1;
+    unsigned m_weekdays = 0; // bit n for day of week n, Sunday = 0
+    qint64 m_monthDay = 1;
+    qint64 m_startDay = 0;
+    COrgDateFields m_start;
+};
+
 // Whether the task is shown on that day: a task that does not repeat on its start day only (not on
 // the later days it spans); a repeating one only when repetitions are asked for and it occurs.
 bool OrgOccursOnDay(const COrgItem& item, const COrgDateTime& date, bool includeRepetitions);

@@ -27,10 +27,14 @@ const COrgVar& COrgVarSet::GetAt(int index) const {
 }
 
 int COrgVarSet::FindIndex(const QString& name, int start) const {
-    for (int i = qMax(start, 0); i < GetCount(); ++i)
-        // Qt folds case one code unit at a time, so names of other lengths never match.
-        if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = qMax(start, 0); i < GetCount(); ++i) {
+        // Qt folds case one code unit at a time, so names of other lengths never match. Names are
+        // nearly always written as the program spells them: the plain comparison finds those
+        // without folding every letter (the calendar asks about every task of a large folder).
+        if (m_names[i].size() == name.size() &&
+            (m_names[i] == name || m_names[i].compare(name, Qt::CaseInsensitive) == 0))
             return i;
+    }
     return -1;
 }
 

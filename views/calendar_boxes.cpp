@@ -17,19 +17,52 @@ COrgDateTime COrgCalendarRange::Midnight(int index) const {
     return OrgDayAt(m_first + index);
 }
 
+namespace {
+
+// Whether a task that does not repeat may show in [first, last] at all, from the stored values
+// alone: a calendar day is the whole part of the value or the day after it (a time that rounds
+// up to midnight), so anything more than a day away is out. Most tasks of a large database are
+// turned away here, without working out calendar fields.
+bool MayShowWithin(const COrgItem& task, qint64 first, qint64 last) {
+    const COrgDateTime& start = task.GetTaskStart();
+    const COrgDateTime& end = task.GetTaskEnd();
+    if (!start.IsValid() || !std::isfinite(start.GetDouble()))
+        return false;
+    double low = std::trunc(start.GetDouble());
+    double high = low;
+    if (end.IsValid() && std::isfinite(end.GetDouble())) {
+        low = std::min(low, std::trunc(end.GetDouble()));
+        high = std::max(high, std::trunc(end.GetDouble()));
+    }
+    return high + 1.0 >= static_cast<double>(first) && low - 1.0 <= static_cast<double>(last);
+}
+
+} // namespace
+
 void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& range,
                               const std::function<void(const SOrgTaskAppearance&)>& visit) {
     const int count = range.DayCount();
-    COrgDateFields startFields;
-    // Without calendar fields a start has no day to show on (the occurrence rule says the same).
-    if (count <= 0 || !task.GetTaskStart().GetFields(startFields))
+    if (count <= 0)
         return;
     const qint64 first = range.FirstDay();
     const qint64 last = first + count - 1;
+    // The rule is read once, not once per day of the range.
+    const COrgRepetitionRule rule(task);
+    if (!rule.IsRepeating() && !MayShowWithin(task, first, last))
+        return;
+    COrgDateFields startFields;
+    // Without calendar fields a start has no day to show on (the occurrence rule says the same).
+    if (!task.GetTaskStart().GetFields(startFields))
+        return;
     const qint64 startDay = OrgDaysFromCivil(startFields.year, startFields.month, startFields.day);
+    const int startSecond = startFields.hour * 3600 + startFields.minute * 60 + startFields.second;
     SOrgTaskAppearance appearance;
+    appearance.secondOfDay = startSecond;
 
-    if (!OrgIsRepeating(task)) {
+    if (!rule.IsRepeating()) {
+        // The times as stored: a task that does not repeat has no other occurrence.
+        appearance.start = task.GetTaskStart();
+        appearance.end = task.GetTaskEnd();
         qint64 endDay = 0;
         if (OrgDayNumber(task.GetTaskEnd(), endDay) && endDay != startDay) {
             // The occurrence rule reports such a task on its start day only; the grid shows it on
@@ -37,9 +70,8 @@ void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& ran
             appearance.multiDay = true;
             for (qint64 day = std::max(startDay, first); day <= std::min(endDay, last); ++day) {
                 appearance.dayIndex = static_cast<int>(day - first);
-                OrgGetOccurrenceTimes(task, range.Midnight(appearance.dayIndex), true, appearance.start,
-                                      appearance.end);
                 appearance.start = OrgDayAt(day, startFields.hour, startFields.minute, startFields.second);
+                appearance.secondOfDay = day == startDay ? startSecond : 0;
                 visit(appearance);
             }
             return;
@@ -50,19 +82,20 @@ void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& ran
         appearance.dayIndex = static_cast<int>(startDay - first);
         if (!OrgOccursOnDay(task, range.Day(appearance.dayIndex), true))
             return;
-        OrgGetOccurrenceTimes(task, range.Midnight(appearance.dayIndex), true, appearance.start,
-                              appearance.end);
         visit(appearance);
         return;
     }
 
+    // An occurrence keeps the start's time of day and the stored duration.
+    const double duration = OrgLinearDays(task.GetTaskEnd()) - OrgLinearDays(task.GetTaskStart());
     // Nothing occurs before the first occurrence, so the days before the start are skipped.
     for (qint64 day = std::max(startDay, first); day <= last; ++day) {
         const int index = static_cast<int>(day - first);
-        if (!OrgOccursOnDay(task, range.Day(index), true))
+        if (!rule.OccursOn(range.Day(index)))
             continue;
         appearance.dayIndex = index;
-        OrgGetOccurrenceTimes(task, range.Midnight(index), true, appearance.start, appearance.end);
+        appearance.start = OrgDayAt(day, startFields.hour, startFields.minute, startFields.second);
+        appearance.end = OrgAddDays(appearance.start, duration);
         appearance.occurrenceShiftDays = day - startDay;
         visit(appearance);
     }
@@ -105,18 +138,6 @@ private:
     std::vector<int> m_tree;
 };
 
-void PlaceBox(SOrgCalendarBox& box, int overlapping, int before, int width) {
-    const int n = overlapping + 1;
-    double w = static_cast<double>(width) / n - 3.0;
-    box.rect.left += static_cast<int>(std::trunc(before * w));
-    if (w < 4.0)
-        w = 4.0;
-    box.rect.right = box.rect.left + static_cast<int>(std::trunc(w));
-    // A gap between neighbours, where there is room for it.
-    if (before > 0 && width >= 100)
-        box.rect.left += 4;
-}
-
 // Touching boxes overlap: the bottom of one lies within the other, bounds included.
 bool Overlap(const SOrgRect& a, const SOrgRect& b) {
     return (b.bottom >= a.top && b.bottom <= a.bottom) || (a.bottom >= b.top && a.bottom <= b.bottom);
@@ -136,11 +157,29 @@ void LayoutByPairs(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t las
             if (j < i)
                 ++before;
         }
-        PlaceBox(boxes[first + i], overlapping, before, width);
+        OrgCalendarPlaceBox(boxes[first + i].rect, overlapping, before, width);
     }
 }
 
 } // namespace
+
+void OrgCalendarPlaceBox(SOrgRect& rect, int overlapping, int before, int width) {
+    const int n = overlapping + 1;
+    double w = static_cast<double>(width) / n - 3.0;
+    if (w >= 0.0) {
+        rect.left += static_cast<int>(std::trunc(before * w));
+    } else if (n > 1 && width > 4) {
+        // More boxes than the column has pixels for: stepping by a negative width would push
+        // them left, over the hour labels and the days before. They share the column instead.
+        rect.left += static_cast<int>(std::trunc(before * static_cast<double>(width - 4) / (n - 1)));
+    }
+    if (w < 4.0)
+        w = 4.0;
+    rect.right = rect.left + static_cast<int>(std::trunc(w));
+    // A gap between neighbours, where there is room for it; the box keeps its 4 pixels.
+    if (before > 0 && width >= 100)
+        rect.left = std::max(rect.left, std::min(rect.left + 4, rect.right - 4));
+}
 
 void OrgCalendarLayoutColumn(std::vector<SOrgCalendarBox>& boxes, size_t first, size_t last, int width) {
     last = std::min(last, boxes.size());
@@ -200,6 +239,6 @@ void OrgCalendarLayoutColumn(std::vector<SOrgCalendarBox>& boxes, size_t first, 
 
         earlierTops.Add(position(top));
         earlierBottoms.Add(position(bottom));
-        PlaceBox(boxes[first + i], overlapping, before, width);
+        OrgCalendarPlaceBox(boxes[first + i].rect, overlapping, before, width);
     }
 }

@@ -42,6 +42,9 @@ struct SOrgTaskAppearance {
     bool multiDay = false; // a task that does not repeat and spans several calendar dates
     COrgDateTime start;    // as shown that day (a multi-day task: that day at the start's time)
     COrgDateTime end;
+    // When on that day it begins, in seconds after midnight: 0 for the later days of a task
+    // that runs over several, which is under way when the day begins.
+    int secondOfDay = 0;
     qint64 occurrenceShiftDays = 0;
 };
 
@@ -71,6 +74,13 @@ void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& ran
 
 // A box record for a task, without its rectangle and column.
 SOrgCalendarBox OrgMakeCalendarBox(const COrgItem& task, const SOrgTaskAppearance& appearance);
+
+// Places one box of a day column of layout width `width` (its rect spanning the column) beside
+// the `before` of its `overlapping` neighbours that came before it: each takes the width left
+// after dividing by the count, less a 3-pixel margin, at least 4 pixels, with a 4-pixel gap
+// after its neighbours in columns of 100 pixels or more. However many overlap, a box stays
+// within its column (as far as 4 pixels allow) and at least 4 pixels wide.
+void OrgCalendarPlaceBox(SOrgRect& rect, int overlapping, int before, int width);
 
 // Lays out the boxes [first, last) of one day column side by side, in the order they were added.
 // Each box takes the width its overlap count leaves, offset by the number of overlapping boxes

@@ -118,8 +118,25 @@ void OrgCalendarDropTimes(COrgDateTime& start, COrgDateTime& end, const COrgDate
     start = newStart;
 }
 
-int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool dateOnly,
-                         COrgDocument* doc) {
+QString OrgCalendarDragOriginText(const SOrgCalendarDragOrigin& origin) {
+    return origin.guid + QLatin1Char(' ') + QString::number(origin.occurrenceShiftDays);
+}
+
+bool OrgParseCalendarDragOrigin(const QString& text, SOrgCalendarDragOrigin& origin) {
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 2 || parts[0].isEmpty())
+        return false;
+    bool isNumber = false;
+    const qint64 shift = parts[1].toLongLong(&isNumber);
+    if (!isNumber)
+        return false;
+    origin.guid = parts[0];
+    origin.occurrenceShiftDays = shift;
+    return true;
+}
+
+int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool dateOnly, COrgDocument* doc,
+                         const SOrgCalendarDragOrigin& origin) {
     QList<COrgItemLink> links;
     if (!OrgParseItemLinks(linkText, links))
         return 0;
@@ -148,7 +165,12 @@ int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool
         for (COrgItem* task : tasks) {
             COrgDateTime start = task->GetTaskStart();
             COrgDateTime end = task->GetTaskEnd();
-            OrgCalendarDropTimes(start, end, cell, dateOnly);
+            const bool occurrence = origin.occurrenceShiftDays != 0 &&
+                                    task->GetGuid().compare(origin.guid, Qt::CaseInsensitive) == 0;
+            OrgCalendarDropTimes(
+                start, end,
+                occurrence ? OrgAddDays(cell, -static_cast<double>(origin.occurrenceShiftDays)) : cell,
+                dateOnly);
             if (start == task->GetTaskStart() && end == task->GetTaskEnd())
                 continue;
             task->SetTaskStart(start);

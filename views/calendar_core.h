@@ -56,11 +56,24 @@ bool OrgCalendarResizeTimes(COrgDateTime& start, COrgDateTime& end, const COrgDa
 // unset.
 void OrgCalendarDropTimes(COrgDateTime& start, COrgDateTime& end, const COrgDateTime& cell, bool dateOnly);
 
+// The box a drag in a calendar view started from. A later occurrence of a repeating task is
+// dragged as that occurrence: dropped, its series moves by as much as the occurrence did, as a
+// resize of it does, instead of starting over on the drop day (which would take away every
+// occurrence before it).
+struct SOrgCalendarDragOrigin {
+    QString guid;
+    qint64 occurrenceShiftDays = 0; // see SOrgCalendarBox::occurrenceShiftDays
+};
+// The origin as the text a drag carries beside the item links, and back; false for other text.
+QString OrgCalendarDragOriginText(const SOrgCalendarDragOrigin& origin);
+bool OrgParseCalendarDragOrigin(const QString& text, SOrgCalendarDragOrigin& origin);
+
 // Applies the drop rule to every task named by dropped item-link text; other items and folders
-// are ignored. Records one undo entry for the tasks it changes and has the main window refresh.
+// are ignored. The task of origin, when it is among them, is taken back by its occurrence's
+// shift. Records one undo entry for the tasks it changes and has the main window refresh.
 // Returns the number of tasks changed.
 int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool dateOnly,
-                         COrgDocument* doc = nullptr);
+                         COrgDocument* doc = nullptr, const SOrgCalendarDragOrigin& origin = {});
 
 // Frame and body colours of a box, from the view's task colour; high priority (67 and more)
 // raises the red of both.

@@ -51,12 +51,14 @@ std::vector<SOrgMonthDayMask> OrgUpdateMonthCalendarCtrlDaysState(const COrgDate
             if (boldCount == dayCount)
                 break; // nothing left to find
             const COrgDateTime& start = task->GetTaskStart();
+            const COrgRepetitionRule rule(*task);
+            // Those that start outside the range are turned away before any calendar arithmetic.
+            if (!rule.IsRepeating() && (OrgDateBefore(start, lowest) || OrgDateBefore(highest, start)))
+                continue;
             qint64 startDay = 0;
             if (!OrgDayNumber(start, startDay))
                 continue;
-            if (!OrgIsRepeating(*task)) {
-                if (OrgDateBefore(start, lowest) || OrgDateBefore(highest, start))
-                    continue;
+            if (!rule.IsRepeating()) {
                 // Only its start day can be reported; the others need not be asked.
                 const qint64 index = startDay - monthsFirstDay;
                 if (index < 0 || index >= dayCount || bold[static_cast<size_t>(index)])
@@ -69,8 +71,7 @@ std::vector<SOrgMonthDayMask> OrgUpdateMonthCalendarCtrlDaysState(const COrgDate
             }
             // A day already bold needs no second task; and no occurrence comes before the start.
             for (qint64 index = std::max<qint64>(0, startDay - monthsFirstDay); index < dayCount; ++index) {
-                if (bold[static_cast<size_t>(index)] ||
-                    !OrgOccursOnDay(*task, range.Day(static_cast<int>(index)), true))
+                if (bold[static_cast<size_t>(index)] || !rule.OccursOn(range.Day(static_cast<int>(index))))
                     continue;
                 bold[static_cast<size_t>(index)] = 1;
                 ++boldCount;

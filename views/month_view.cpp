@@ -178,22 +178,45 @@ void COrgMonthView::Refresh(COrgDocument* doc) {
         keys.emplace_back(*entry.task, kStartVar);
     const std::vector<int> order = OrgSortOrder(keys, true);
 
-    // Each cell receives its tasks in start order.
+    // A cell lists its tasks by the time they begin that day, as each line shows it; tasks of
+    // the same time keep the order by stored start. (By stored start alone, a repeating task
+    // would come first every day just because its series began long ago, and hide the morning
+    // under "more".) A box is only made for what the cell can show; the rest is a count.
+    struct SCandidate {
+        int second;
+        int rank;
+        size_t appearance;
+        const COrgItem* task;
+    };
+    const auto before = [](const SCandidate& a, const SCandidate& b) {
+        return a.second != b.second ? a.second < b.second : a.rank < b.rank;
+    };
     const size_t capacity = static_cast<size_t>(BoxesPerCell());
-    std::vector<std::vector<SOrgCalendarBox>> perCell(static_cast<size_t>(cellCount));
+    std::vector<std::vector<SCandidate>> best(static_cast<size_t>(cellCount));
     std::vector<SOrgMonthCell> cells(static_cast<size_t>(cellCount));
-    for (int index : order) {
-        const SShown& entry = shown[static_cast<size_t>(index)];
+    for (int rank = 0; rank < static_cast<int>(order.size()); ++rank) {
+        const SShown& entry = shown[static_cast<size_t>(order[static_cast<size_t>(rank)])];
         for (size_t i = entry.begin; i < entry.end; ++i) {
-            const SOrgTaskAppearance& appearance = appearances[i];
-            const size_t cell = static_cast<size_t>(appearance.dayIndex);
+            const size_t cell = static_cast<size_t>(appearances[i].dayIndex);
             ++cells[cell].taskCount;
-            // A box is only made for what the cell can show; the rest is a count.
-            if (perCell[cell].size() < capacity) {
-                SOrgCalendarBox box = OrgMakeCalendarBox(*entry.task, appearance);
-                box.column = appearance.dayIndex;
-                perCell[cell].push_back(std::move(box));
-            }
+            if (capacity == 0)
+                continue;
+            std::vector<SCandidate>& list = best[cell];
+            const SCandidate candidate{appearances[i].secondOfDay, rank, i, entry.task};
+            if (list.size() == capacity && !before(candidate, list.back()))
+                continue;
+            list.insert(std::upper_bound(list.begin(), list.end(), candidate, before), candidate);
+            if (list.size() > capacity)
+                list.pop_back();
+        }
+    }
+    std::vector<std::vector<SOrgCalendarBox>> perCell(static_cast<size_t>(cellCount));
+    for (size_t cell = 0; cell < best.size(); ++cell) {
+        for (const SCandidate& candidate : best[cell]) {
+            const SOrgTaskAppearance& appearance = appearances[candidate.appearance];
+            SOrgCalendarBox box = OrgMakeCalendarBox(*candidate.task, appearance);
+            box.column = appearance.dayIndex;
+            perCell[cell].push_back(std::move(box));
         }
     }
 

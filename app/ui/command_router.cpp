@@ -170,7 +170,9 @@ void COrgCommandRouter::Run(int command) {
         return;
     }
     case OrgCmdExportHtml:
-        OrgShowHtmlExportDialog(&m_window, m_views.ShownGuids(), m_views.CurrentSelection());
+        // From the calendar, the days it shows go out as its table of days.
+        OrgShowHtmlExportDialog(&m_window, m_views.ShownGuids(), m_views.CurrentSelection(),
+                                m_views.CalendarDays());
         return;
     case OrgCmdPrint:
         OrgPrintItems(&m_window, m_views.ShownGuids());
@@ -272,6 +274,11 @@ void COrgCommandRouter::NewItem(int type, bool temporary, const COrgDateTime* st
     if (type >= 1 && type <= 4 && m_views.CurrentTab() != type)
         m_views.SwitchTab(type, false);
     m_views.RefreshContents();
+    // The calendar shows the new task where it starts, selected.
+    if (m_views.CalendarShown()) {
+        m_views.LocateItem(guid);
+        return;
+    }
     if (COrgItemListView* list = m_views.ListForTab(m_views.CurrentTab())) {
         list->SelectGuid(guid);
         list->setFocus();

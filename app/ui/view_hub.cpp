@@ -17,6 +17,7 @@
 #include "views/agenda_document.h"
 #include "views/month_bold_days.h"
 #include "views/ui/agenda_view.h"
+#include "views/ui/calendar_panel_dlg.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
@@ -125,10 +126,14 @@ QWidget* COrgViewHub::BuildFolderSide(QWidget* parent) {
         emit FolderCommandRequested(command, path);
     };
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { UpdateMonthDays(); });
-    // The agenda starts at the day chosen in the month calendar.
+    // The agenda starts at the day chosen in the month calendar; the Schedule tab goes to it.
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
         if (m_tab == 0)
             RefreshAgenda();
+        if (m_tab == 1) {
+            const QDate day = m_calendar->selectedDate();
+            m_calendarPanel->GoToDate(COrgDateTime::FromFields(day.year(), day.month(), day.day()));
+        }
     });
     return side;
 }
@@ -228,7 +233,7 @@ QWidget* COrgViewHub::BuildItemSide(QWidget* parent) {
         auto* list = new COrgItemListView(kTabTypes[tab], m_views);
         list->setObjectName(QStringLiteral("list%1").arg(tab));
         m_lists[static_cast<size_t>(tab)] = list;
-        m_views->addWidget(list);
+        m_views->addWidget(tab == 1 ? BuildCalendarPanel(list) : static_cast<QWidget*>(list));
         connect(list, &COrgItemListView::SelectionChangedNotify, this, [this] { OnSelectionChanged(); });
         connect(list, &COrgItemListView::ItemActivated, this,
                 [this](const QString& guid) { OpenItemEditor(guid); });
@@ -308,16 +313,22 @@ int COrgViewHub::CurrentListType() const {
 }
 
 QStringList COrgViewHub::CurrentSelection() const {
+    if (CalendarShown())
+        return m_calendarPanel->SelectedGuids();
     const COrgItemListView* list = ListForTab(m_tab);
     return list ? list->SelectedGuids() : QStringList();
 }
 
 QString COrgViewHub::CurrentItemGuid() const {
+    if (CalendarShown())
+        return m_calendarPanel->CurrentGuid();
     const COrgItemListView* list = ListForTab(m_tab);
     return list ? list->CurrentGuid() : QString();
 }
 
 QStringList COrgViewHub::ShownGuids() const {
+    if (CalendarShown())
+        return m_calendarPanel->ShownGuids();
     if (const COrgItemListView* list = ListForTab(m_tab))
         return list->ShownGuids();
     // The agenda shows its tasks as links, each once per day it occurs on.
@@ -346,23 +357,30 @@ bool COrgViewHub::ListOrTreeFocused() const {
         return false;
     if (focus == m_tree || m_tree->isAncestorOf(focus))
         return true;
+    if (CalendarShown())
+        return m_calendarPanel->GridHasFocus();
     const COrgItemListView* list = ListForTab(m_tab);
     return list && (focus == list || list->isAncestorOf(focus));
 }
 
 bool COrgViewHub::FocusInCycle(QWidget* focus) const {
     const COrgItemListView* list = ListForTab(m_tab);
+    const QWidget* grid = CalendarShown() ? m_calendarPanel->FocusView() : nullptr;
     return focus && (focus == m_tree || focus == m_quickSearch || m_quickSearch->isAncestorOf(focus) ||
-                     (list && (focus == list || list->isAncestorOf(focus))) || focus == m_agenda);
+                     (list && (focus == list || list->isAncestorOf(focus))) || focus == m_agenda ||
+                     (grid && (focus == grid || m_calendarPanel->GridHasFocus())));
 }
 
 void COrgViewHub::CycleFocus() {
     const QWidget* focus = QApplication::focusWidget();
     COrgItemListView* list = ListForTab(m_tab);
     QWidget* cycle[] = {list ? static_cast<QWidget*>(list) : m_agenda, m_quickSearch, m_tree};
+    if (CalendarShown())
+        cycle[0] = m_calendarPanel->FocusView();
     int at = 0;
     for (int i = 0; i < 3; ++i)
-        if (focus && (focus == cycle[i] || cycle[i]->isAncestorOf(focus)))
+        if (focus && (focus == cycle[i] || cycle[i]->isAncestorOf(focus) ||
+                      (i == 0 && CalendarShown() && m_calendarPanel->GridHasFocus())))
             at = i;
     cycle[(at + 1) % 3]->setFocus(Qt::TabFocusReason);
 }
@@ -380,12 +398,17 @@ void COrgViewHub::RefreshContents() {
     if (COrgItemListView* list = ListForTab(m_tab)) {
         const COrgItemFilter panelFilter = m_filterPanel->Filter(m_folder, kTabTypes[m_tab]);
         const bool hide = m_hideCompleted;
-        list->Refill(m_folder, [panelFilter, hide](const COrgItem& item) {
+        const COrgItemFilter filter = [panelFilter, hide](const COrgItem& item) {
             if (hide && (item.GetType() == OrgItemTask || item.GetType() == OrgItemToDo) &&
                 item.GetCompletion() >= 100)
                 return false;
             return !panelFilter || panelFilter(item);
-        });
+        };
+        // The Schedule tab's panel refills its list itself when it shows it.
+        if (m_tab == 1)
+            m_calendarPanel->Refresh(m_folder, filter);
+        else
+            list->Refill(m_folder, filter);
     } else {
         RefreshAgenda();
     }
@@ -443,7 +466,9 @@ void COrgViewHub::LocateItem(const QString& guid) {
         GoToFolder(folder);
     else
         RefreshContents();
-    if (COrgItemListView* list = ListForTab(m_tab))
+    if (m_tab == 1)
+        m_calendarPanel->LocateTask(guid);
+    else if (COrgItemListView* list = ListForTab(m_tab))
         list->SelectGuid(guid);
 }
 
@@ -483,7 +508,9 @@ void COrgViewHub::RestoreRecentPlace() {
     for (int pane : {OrgPaneLiveFilter, OrgPaneCalendar, OrgPaneNote})
         SetPaneVisible(pane, panes & pane);
     GoToFolder(folder);
-    if (!item.isEmpty())
+    if (!item.isEmpty() && m_tab == 1)
+        m_calendarPanel->SelectTask(item);
+    else if (!item.isEmpty())
         if (COrgItemListView* list = ListForTab(m_tab))
             list->SelectGuid(item);
 }
@@ -546,20 +573,29 @@ void COrgViewHub::UpdateStatusLine() {
 }
 
 void COrgViewHub::UpdateMonthDays() {
-    const int year = m_calendar->yearShown();
-    const int month = m_calendar->monthShown();
-    QTextCharFormat plain;
+    // The control shows six weeks: the days of the months before and after that it shows are
+    // bold as well. It always begins with at least one day of the month before.
+    const QDate first(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    int lead = (first.dayOfWeek() - static_cast<int>(m_calendar->firstDayOfWeek()) + 7) % 7;
+    if (lead == 0)
+        lead = 7;
+    const QDate from = first.addDays(-lead);
+    const QDate to = from.addDays(6 * 7 - 1);
+    const auto day = [](const QDate& date) {
+        return COrgDateTime::FromFields(date.year(), date.month(), date.day());
+    };
+    const std::vector<SOrgMonthDayMask> masks =
+        OrgUpdateMonthCalendarCtrlDaysState(day(from), day(to), m_folder);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    const QDate first(year, month, 1);
-    const COrgDateTime from = COrgDateTime::FromFields(year, month, 1);
-    const COrgDateTime to = COrgDateTime::FromFields(year, month, first.daysInMonth());
-    quint32 mask = 0;
-    for (const SOrgMonthDayMask& m : OrgUpdateMonthCalendarCtrlDaysState(from, to, m_folder))
-        if (m.year == year && m.month == month)
-            mask = m.mask;
-    for (int d = 0; d < first.daysInMonth(); ++d)
-        m_calendar->setDateTextFormat(first.addDays(d), (mask >> d) & 1u ? bold : plain);
+    m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    for (const SOrgMonthDayMask& mask : masks) {
+        for (int d = 0; d < 31; ++d) {
+            const QDate date(mask.year, mask.month, d + 1);
+            if ((mask.mask >> d) & 1u && date.isValid() && date >= from && date <= to)
+                m_calendar->setDateTextFormat(date, bold);
+        }
+    }
 }
 
 void COrgViewHub::RefreshAgenda() {
@@ -571,4 +607,31 @@ void COrgViewHub::RefreshAgenda() {
     view.SetFolder(m_folder);
     view.SetFilter(m_filterPanel->Filter(m_folder, kTabTypes[0]));
     m_agenda->Rebuild();
+}
+
+// ---- the Schedule tab's calendar ----
+
+QWidget* COrgViewHub::BuildCalendarPanel(COrgItemListView* list) {
+    m_calendarPanel = new COrgCalendarDlg(list, m_views);
+    connect(m_calendarPanel, &COrgCalendarDlg::SelectionChanged, this, [this] { OnSelectionChanged(); });
+    connect(m_calendarPanel, &COrgCalendarDlg::ActionRequested, this,
+            [this](const SOrgCalendarAction& action) {
+                if (action.kind == SOrgCalendarAction::OpenTask)
+                    m_window.OpenItemEditor(action.guid);
+                else if (action.kind == SOrgCalendarAction::CreateTask)
+                    emit NewTaskRequested(action.start);
+            });
+    connect(m_calendarPanel, &COrgCalendarDlg::ItemCommandRequested, this,
+            &COrgViewHub::ItemCommandRequested);
+    connect(m_calendarPanel, &COrgCalendarDlg::ExportRequested, this,
+            [this] { emit CommandRequested(OrgCmdExportHtml); });
+    return m_calendarPanel;
+}
+
+bool COrgViewHub::CalendarShown() const {
+    return m_tab == 1 && m_calendarPanel && m_calendarPanel->ShowsGrid();
+}
+
+std::optional<std::vector<COrgDateTime>> COrgViewHub::CalendarDays() const {
+    return CalendarShown() ? m_calendarPanel->ShownDays() : std::nullopt;
 }

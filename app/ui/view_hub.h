@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class COrganizerDlg;
 class COrgAgendaRichEditCtrl;
+class COrgCalendarDlg;
 class COrgDateTime;
 class COrgDisplayingItemDlg;
 class COrgItemListView;
@@ -86,6 +89,13 @@ public:
     // The properties dialog of an item.
     void ShowItemProperties(const QString& guid);
 
+    // The Schedule tab's calendar panel, whose list mode shows the tab's item list.
+    COrgCalendarDlg* CalendarPanel() const { return m_calendarPanel; }
+    // The Schedule tab is current and its panel shows a grid, not the list.
+    bool CalendarShown() const;
+    // The days the calendar shows, for its table export; none when no grid shows.
+    std::optional<std::vector<COrgDateTime>> CalendarDays() const;
+
     COrgTreeCtrl* Tree() const { return m_tree; }
     COrgItemListView* ListForTab(int tab) const;
     COrgDisplayingItemDlg* DisplayPane() const { return m_displayPane; }
@@ -118,6 +128,7 @@ private:
     void UpdateButtons();
     void UpdateStatusLine();
     void RefreshAgenda();
+    QWidget* BuildCalendarPanel(COrgItemListView* list);
 
     COrganizerDlg& m_window;
     COrgChangeObserver* m_previousObserver = nullptr;
@@ -140,6 +151,7 @@ private:
     QStackedWidget* m_views = nullptr;
     COrgAgendaRichEditCtrl* m_agenda = nullptr;
     std::array<COrgItemListView*, 5> m_lists{};
+    COrgCalendarDlg* m_calendarPanel = nullptr;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_hideButton = nullptr;

@@ -203,6 +203,9 @@ TEST(Repetition, OccurrencesOverAYear) {
     for (const SRepeatCase& c : RepeatCases()) {
         SCOPED_TRACE(c.name);
         const COrgItem task = c.task();
+        // The rule read once answers as the variables do, day after day.
+        const COrgRepetitionRule rule(task);
+        EXPECT_EQ(rule.IsRepeating(), OrgIsRepeating(task));
         int count = 0;
         QList<QDate> occurred;
         for (QDate day = c.from; day <= c.to; day = day.addDays(1)) {
@@ -210,6 +213,8 @@ TEST(Repetition, OccurrencesOverAYear) {
             const bool early = OrgOccursOnDate(task, DayAt(day, 0, 0, 0));
             const bool late = OrgOccursOnDate(task, DayAt(day, 23, 59, 59));
             ASSERT_EQ(early, late) << day.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(rule.OccursOn(COrgOccurrenceDay(DayAt(day, 12, 0, 0))), early)
+                << day.toString(Qt::ISODate).toStdString();
             if (early) {
                 ++count;
                 occurred << day;

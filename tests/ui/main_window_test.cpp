@@ -28,6 +28,7 @@
 #include "views/columns.h"
 #include "views/list_columns_default.h"
 #include "views/ui/agenda_view.h"
+#include "views/ui/calendar_panel_dlg.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
@@ -170,6 +171,8 @@ TEST_F(MainWindowTest, EachTabListsItsItemsWithTheDefaultColumns) {
     COrganizerDlg window;
     window.show();
     const int counts[] = {0, 0, 3, 2, 0};
+    // The Schedule tab's list is its calendar panel's list mode.
+    window.Views().CalendarPanel()->PressButton(OrgCalendarButtonList);
     for (int tab = 1; tab <= 4; ++tab) {
         window.SwitchTab(tab);
         const COrgItemListView* list = window.ListForTab(tab);

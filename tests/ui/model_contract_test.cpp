@@ -16,6 +16,7 @@
 #include "support/item_builder.h"
 #include "support/test_support.h"
 #include "views/columns.h"
+#include "views/ui/calendar_panel_dlg.h"
 #include "views/ui/display_pane.h"
 #include "views/ui/folder_tree_ctrl.h"
 #include "views/ui/item_list_view.h"
@@ -388,6 +389,8 @@ TEST_F(ModelContractTest, MainWindowModelsHoldThroughTabsFoldersAndDeletions) {
     ASSERT_NE(keywords, nullptr);
     testers.push_back(std::make_unique<Tester>(keywords->model(), kFatal));
 
+    // The Schedule tab's list is its calendar panel's list mode.
+    window.Views().CalendarPanel()->PressButton(OrgCalendarButtonList);
     for (int tab = 1; tab <= 4; ++tab) {
         window.SwitchTab(tab);
         COrgItemListView* list = window.ListForTab(tab);

@@ -136,7 +136,7 @@ TEST_F(CalendarDayViewTest, LayoutCountsOverlapsItDoesNotPack) {
 }
 
 TEST(CalendarLayoutTest, MatchesThePairwiseRuleOnRandomColumns) {
-    // The layout counts overlaps from sorted edges; this is the rule it must agree with.
+    // The layout counts overlaps from sorted edges; these pairwise counts are what it must agree with.
     const auto pairwise = [](std::vector<SOrgCalendarBox> boxes, int width) {
         const auto overlap = [](const SOrgRect& a, const SOrgRect& b) {
             return (b.bottom >= a.top && b.bottom <= a.bottom) || (a.bottom >= b.top && a.bottom <= b.bottom);
@@ -151,12 +151,7 @@ TEST(CalendarLayoutTest, MatchesThePairwiseRuleOnRandomColumns) {
                     before += j < i;
                 }
             }
-            double w = double(width) / (count + 1) - 3.0;
-            boxes[i].rect.left += int(std::trunc(before * w));
-            w = std::max(w, 4.0);
-            boxes[i].rect.right = boxes[i].rect.left + int(std::trunc(w));
-            if (before > 0 && width >= 100)
-                boxes[i].rect.left += 4;
+            OrgCalendarPlaceBox(boxes[i].rect, count, before, width);
         }
         return boxes;
     };
@@ -244,6 +239,31 @@ TEST_F(CalendarDayViewTest, NarrowColumnsKeepBoxesFourPixelsWide) {
     ASSERT_EQ(boxes.size(), 100u + 5u);
     for (const auto& box : boxes)
         EXPECT_GE(Width(box.rect), 4);
+}
+
+TEST(CalendarLayoutTest, CrowdedColumnsKeepTheirBoxesInsideAndFourPixelsWide) {
+    // Enough overlapping boxes make the share of each (width / n - 3) negative or tiny; stepping
+    // by it would push the later boxes left over the hour labels and the days before.
+    struct SCase {
+        int width;
+        int count;
+    };
+    const SCase cases[] = {{300, 2}, {300, 40}, {300, 80}, {300, 500}, {120, 30}, {99, 40}, {60, 25}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " px, " << c.count << " boxes");
+        const int left = 61;
+        std::vector<SOrgCalendarBox> boxes(static_cast<size_t>(c.count));
+        for (auto& box : boxes)
+            box.rect = {left, 100, left + c.width, 140};
+        OrgCalendarLayoutColumn(boxes, 0, boxes.size(), c.width);
+        int previousLeft = left;
+        for (const auto& box : boxes) {
+            EXPECT_GE(box.rect.left, previousLeft); // later boxes never further left
+            EXPECT_LE(box.rect.right, left + c.width + 4);
+            EXPECT_GE(Width(box.rect), 4);
+            previousLeft = box.rect.left;
+        }
+    }
 }
 
 TEST_F(CalendarDayViewTest, FolderAndFilterChooseTheTasks) {
@@ -462,6 +482,36 @@ TEST(CalendarRulesTest, DroppedTasksMoveOthersAreIgnored) {
     EXPECT_EQ(OrgCalendarDropTasks(QStringLiteral("hello"), At(2024, 1, 20, 14), false, &doc), 0);
     EXPECT_EQ(OrgUndoLog().GetCount(), undoBefore + 1);
     OrgSetMainWindow(nullptr);
+}
+
+TEST(CalendarRulesTest, ADroppedLaterOccurrenceMovesItsSeriesByAsMuch) {
+    COrgDocument doc;
+    const QString daily =
+        doc.AddItem(Repeating(Task("daily", At(2024, 1, 15, 9), At(2024, 1, 15, 10)), "day(s)")).GetGuid();
+    const QString single = doc.AddItem(Task("single", At(2024, 1, 16, 8), At(2024, 1, 16, 9))).GetGuid();
+    const auto links = [&](const QStringList& guids) {
+        QString text;
+        for (const QString& guid : guids)
+            text += OrgMakeItemLink("db", guid, false, "t") + "\r\n";
+        return text;
+    };
+    // Wednesday's occurrence (two days after the start) goes to Wednesday 11:00: the series now
+    // starts at 11:00 on Monday still, and Monday and Tuesday keep their occurrences.
+    SOrgCalendarDragOrigin origin{daily.toLower(), 2};
+    SOrgCalendarDragOrigin parsed;
+    ASSERT_TRUE(OrgParseCalendarDragOrigin(OrgCalendarDragOriginText(origin), parsed));
+    EXPECT_EQ(OrgCalendarDropTasks(links({daily, single}), At(2024, 1, 17, 11), false, &doc, parsed), 2);
+    EXPECT_EQ(Q(doc.FindItemByGuid(daily)->GetTaskStart()), Q(At(2024, 1, 15, 11)));
+    EXPECT_EQ(Q(doc.FindItemByGuid(daily)->GetTaskEnd()), Q(At(2024, 1, 15, 12)));
+    // Another task dropped with it goes where the drop was.
+    EXPECT_EQ(Q(doc.FindItemByGuid(single)->GetTaskStart()), Q(At(2024, 1, 17, 11)));
+
+    // In the month grid only the date counts: Friday's occurrence dropped on Saturday.
+    EXPECT_EQ(OrgCalendarDropTasks(links({daily}), At(2024, 1, 20), true, &doc, {daily, 4}), 1);
+    EXPECT_EQ(Q(doc.FindItemByGuid(daily)->GetTaskStart()), Q(At(2024, 1, 16, 11)));
+
+    for (const char* text : {"", "{guid}", "{guid} x", "{guid} 1 2"})
+        EXPECT_FALSE(OrgParseCalendarDragOrigin(QString::fromLatin1(text), parsed)) << text;
 }
 
 TEST_F(CalendarDayViewTest, ResizingAnOccurrenceKeepsTheSeriesDuration) {

@@ -94,16 +94,24 @@ TEST_F(MonthViewTest, CellsAndPointsAgree) {
     EXPECT_EQ(DateOf(date), QDate(2024, 1, 9));
 }
 
-TEST_F(MonthViewTest, BoxesOfADayAreSortedByStartAndCounted) {
+TEST_F(MonthViewTest, BoxesOfADayAreSortedByTheirTimeThatDayAndCounted) {
     Add(Task("late", At(2024, 1, 17, 15), At(2024, 1, 17, 16)));
-    Add(Task("early", At(2024, 1, 17, 8), At(2024, 1, 17, 9)));
     Add(Task("noon", At(2024, 1, 17, 12), At(2024, 1, 17, 13)));
-    // Sorted by its stored start, which lies weeks before the day.
+    // Its series began weeks before; on the day it is a 23:00 task, and the day's morning is not
+    // pushed under "more" by it.
     Add(Weekly(Task("weekly", At(2023, 12, 6, 23), At(2023, 12, 6, 23, 30)), "wed,"));
+    // At the same time of day, the earlier stored start comes first.
+    Add(Task("early", At(2024, 1, 17, 8), At(2024, 1, 17, 9)));
+    Add(Weekly(Task("weekly early", At(2023, 12, 6, 8), At(2023, 12, 6, 8, 30)), "wed,"));
     view.Refresh(&doc);
     const int cell = CellOf(QDate(2024, 1, 17));
-    EXPECT_EQ(TitlesIn(cell), QStringList({"weekly", "early", "noon"}));
-    EXPECT_EQ(view.Cells()[static_cast<size_t>(cell)].taskCount, 4);
+    EXPECT_EQ(TitlesIn(cell), QStringList({"weekly early", "early", "noon"}));
+    EXPECT_EQ(view.Cells()[static_cast<size_t>(cell)].taskCount, 5);
+    // A task running over several days is under way when the later ones begin.
+    Add(Task("trip", At(2024, 1, 16, 18), At(2024, 1, 18, 12)));
+    view.Refresh(&doc);
+    EXPECT_EQ(TitlesIn(cell), QStringList({"trip", "weekly early", "early"}));
+    EXPECT_EQ(TitlesIn(CellOf(QDate(2024, 1, 16))), QStringList({"trip"}));
     const SOrgCalendarBox& first = view.Boxes()[static_cast<size_t>(view.Cells()[cell].firstBox)];
     EXPECT_EQ(first.rect, (SOrgRect{202, 18 + 2 * 64 + 16, 298, 18 + 2 * 64 + 31}));
     EXPECT_EQ(view.HitTest(250, 18 + 2 * 64 + 20), view.Cells()[cell].firstBox);

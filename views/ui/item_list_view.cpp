@@ -10,6 +10,7 @@
 #include "views/list_columns_default.h"
 #include "views/list_rows.h"
 #include "views/list_title_edit.h"
+#include "views/ui/item_context_menu.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -655,48 +656,15 @@ void COrgItemListView::UpdateSortIndicator() {
 // ---- context menu ----
 
 QMenu* COrgItemListView::BuildContextMenu(QWidget* parent) {
-    const QStringList guids = SelectedGuids();
     // The any-item list shows items from anywhere: it offers "Locate item" and keeps away from
     // the commands that act on the current folder.
-    const bool anyItems = ListType() == OrgItemUndefined;
-    const QList<COrgMenuEntry> entries = OrgItemContextMenu(guids, anyItems, nullptr, anyItems);
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("itemContextMenu"));
-    const std::function<void(QMenu*, const QList<COrgMenuEntry>&)> add =
-        [&](QMenu* into, const QList<COrgMenuEntry>& list) {
-            for (const COrgMenuEntry& entry : list) {
-                if (entry.IsSeparator()) {
-                    into->addSeparator();
-                } else if (entry.command == 0) {
-                    QMenu* sub = into->addMenu(entry.text);
-                    sub->setEnabled(entry.enabled);
-                    add(sub, entry.submenu);
-                } else {
-                    QAction* action = into->addAction(entry.text);
-                    action->setData(entry.command);
-                    action->setEnabled(entry.enabled);
-                    const int command = entry.command;
-                    connect(action, &QAction::triggered, this,
-                            [this, guids, command] { RunMenuCommand(guids, command); });
-                }
-            }
-        };
-    add(menu, entries);
-    return menu;
-}
-
-void COrgItemListView::RunMenuCommand(const QStringList& guids, int command) {
-    if (command >= OrgCmdItemActionFirst && command < OrgCmdItemActionFirst + 200) {
-        const QList<COrgItemAction> actions = OrgItemContextActions(guids);
-        const int at = command - OrgCmdItemActionFirst;
-        if (at < actions.size())
-            OrgRunItemAction(actions[at]);
-        return;
-    }
-    if (onCommand)
-        onCommand(guids, command);
-    else
-        OrgItemsCommand(guids, command);
+    return OrgBuildItemContextMenu(SelectedGuids(), ListType() == OrgItemUndefined, parent,
+                                   [this](const QStringList& guids, int command) {
+                                       if (onCommand)
+                                           onCommand(guids, command);
+                                       else
+                                           OrgItemsCommand(guids, command);
+                                   });
 }
 
 void COrgItemListView::contextMenuEvent(QContextMenuEvent* event) {

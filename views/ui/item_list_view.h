@@ -90,7 +90,6 @@ private:
     void Rebuild();
     void OnHeaderClicked(int column);
     void UpdateSortIndicator();
-    void RunMenuCommand(const QStringList& guids, int command);
     void TitleEditTimeout();
     void TitleCommitted();
     bool AcceptDrag(QDragMoveEvent* event);
