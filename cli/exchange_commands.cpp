@@ -124,6 +124,9 @@ void PrintColumns(const COrgCsvImport& csv, const std::vector<SOrgCsvColumnChoic
                                 .arg(csv.ColumnCount())
                                 .arg(delimiter, csv.HasHeader() ? QStringLiteral(", first line is a header")
                                                                 : QString()));
+    OrgCliPrintLine(stdout, QStringLiteral("Encoding: ") + OrgTextEncodingName(csv.UsedEncoding()) +
+                                (csv.Encoding().kind == SOrgTextEncoding::Auto ? QStringLiteral(" (guessed)")
+                                                                               : QString()));
     OrgCliPrintLine(stdout, QStringLiteral("Columns:"));
     for (int column = 0; column < csv.ColumnCount(); ++column) {
         QString line = QStringLiteral("  %1").arg(column + 1, 3);
@@ -170,10 +173,18 @@ int OrgCliImportCsv(const COrgCliOptions& options) {
     const QString file = options.args.at(1);
     const QString folder = FolderArgument(options, 2);
 
+    SOrgTextEncoding encoding;
+    if (options.Has(QStringLiteral("--encoding")) &&
+        !OrgParseTextEncoding(options.Value(QStringLiteral("--encoding")), encoding)) {
+        OrgCliPrintLine(stderr, QStringLiteral("--encoding ") + options.Value(QStringLiteral("--encoding")) +
+                                    QStringLiteral(": not an encoding this program reads (utf-8, utf-16, "
+                                                   "windows-1250...)"));
+        return 2;
+    }
     COrgCsvImport csv;
     {
         CQuietUi ui;
-        if (!csv.LoadFile(file)) {
+        if (!csv.LoadFile(file, encoding)) {
             OrgCliPrintLine(stderr, kOrgCsvCouldNotLoad + QStringLiteral(": ") + file);
             return 1;
         }

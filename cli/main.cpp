@@ -29,10 +29,13 @@ constexpr char kUsage[] =
     "                       the contacts of FOLDER and its subfolders (default: all) as the program's\n"
     "                       CSV text on standard output: the columns of the folder's contact list\n"
     "  import-csv PATH FILE [FOLDER] --map COL=VARIABLE... [--delimiter C] [--header|--no-header]\n"
+    "             [--encoding NAME]\n"
     "                       one new contact per record of FILE, filed in FOLDER (default: the root;\n"
     "                       made when missing). COL is a column number (from 1) or, with a header\n"
     "                       line, its field name; VARIABLE a contact field such as org_title.\n"
     "                       Without --map the file's columns and the fields are listed.\n"
+    "                       NAME is auto (the default: a guess), utf-8, utf-16, utf-16be or a\n"
+    "                       Windows code page such as windows-1250 or cp932\n"
     "  export-html PATH [--template DIR] [FOLDER]\n"
     "                       the items of FOLDER and its subfolders as an HTML page on standard output,\n"
     "                       laid out by the template in DIR (default: the built-in layout)\n"
@@ -77,7 +80,7 @@ const CCommand kCommands[] = {
     {"decrypt", 1, 2, OrgCliDecrypt, {}},
     {"paths", 0, 0, OrgCliPaths, {}},
     {"export-csv", 1, 2, OrgCliExportCsv, {}},
-    {"import-csv", 2, 3, OrgCliImportCsv, {"--map", "--delimiter", "--header", "--no-header"}},
+    {"import-csv", 2, 3, OrgCliImportCsv, {"--map", "--delimiter", "--header", "--no-header", "--encoding"}},
     {"export-html", 1, 2, OrgCliExportHtml, {"--template"}},
     {"export-doc", 2, 3, OrgCliExportDoc, {}},
     {"import-doc", 2, 2, OrgCliImportDoc, {"--into"}},
@@ -85,7 +88,7 @@ const CCommand kCommands[] = {
 };
 
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
-constexpr const char* kValueOptions[] = {"--map", "--delimiter", "--template", "--into"};
+constexpr const char* kValueOptions[] = {"--map", "--delimiter", "--template", "--into", "--encoding"};
 constexpr const char* kFlagOptions[] = {"--header", "--no-header"};
 
 template <typename Names>
