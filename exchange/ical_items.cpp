@@ -362,6 +362,10 @@ struct SContext {
     const CZones& zones;
     QTimeZone local;
     QStringList unknownZones;
+    // New items to start from, made once per file: every new item and every setter reads the
+    // clock, which would cost more than the event itself.
+    COrgItem blankTask;
+    COrgItem blankToDo;
 };
 
 void Keep(SMapped& mapped, QStringList& lines, const QString& text, const QString& kind) {
@@ -408,10 +412,9 @@ bool MapAlarm(icalcomponent* alarm, const COrgDateTime& start, const COrgDateTim
 }
 
 SMapped MapComponent(icalcomponent* component, SContext& context) {
-    SMapped mapped;
     const bool isEvent = icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT;
+    SMapped mapped{isEvent ? context.blankTask : context.blankToDo};
     COrgItem& item = mapped.item;
-    item.SetType(isEvent ? OrgItemTask : OrgItemToDo);
     COrgVarSet& vars = item.Vars();
     mapped.uid = FromIcal(icalcomponent_get_uid(component));
     QStringList kept;
@@ -622,12 +625,17 @@ SMapped MapComponent(icalcomponent* component, SContext& context) {
     }
 
     item.SetTitle(title.trimmed().isEmpty() ? QStringLiteral("(no title)") : title);
-    item.SetBody(OrgPlainTextToBody(note));
-    item.SetKeywords(keywords);
-    item.SetPriority(ownPriority >= 0 ? ownPriority : PriorityFromIcal(icalPriority));
+    if (!note.isEmpty())
+        item.SetBody(OrgPlainTextToBody(note));
+    if (!keywords.isEmpty())
+        item.SetKeywords(keywords);
+    const int priority = ownPriority >= 0 ? ownPriority : PriorityFromIcal(icalPriority);
+    if (priority != item.GetPriority())
+        item.SetPriority(priority);
     if (completion < 0)
         completion = completed ? 100 : 0;
-    item.SetCompletion(completion);
+    if (completion != item.GetCompletion())
+        item.SetCompletion(completion);
     if (!kept.isEmpty())
         vars.SetString(kOrgVarIcalKept, kept.join(QLatin1Char('\n')));
     vars.SetString(kOrgVarIcalUid, mapped.uid);
@@ -689,7 +697,7 @@ SOrgImportReport OrgImportIcal(const QByteArray& bytes, const SOrgIcalImportOpti
         if (block.kind == "VTIMEZONE")
             if (CComponent zone = ParseBlock(bytes, block))
                 zones.Add(std::move(zone));
-    SContext context{zones, options.localZone, {}};
+    SContext context{zones, options.localZone, {}, {}, {}};
 
     const QString folder = OrgNormalizeFolderPath(options.folder.isEmpty() ? kOrgRootPath : options.folder);
     int listed = 0;
@@ -717,6 +725,11 @@ SOrgImportReport OrgImportIcal(const QByteArray& bytes, const SOrgIcalImportOpti
                 byKey.insert(keyOf(uid, item.Vars().GetString(kOrgVarIcalRecurrenceId)), item.GetGuid());
         }
         const COrgDateTime now = COrgDateTime::Now();
+        for (COrgItem* blank : {&context.blankTask, &context.blankToDo}) {
+            blank->SetType(blank == &context.blankTask ? OrgItemTask : OrgItemToDo);
+            blank->SetFolders({folder});
+            blank->SetPriority(50); // clears the old three-level flags once
+        }
         for (const SBlock& block : split.blocks) {
             if (block.kind == "VTIMEZONE")
                 continue;
@@ -773,7 +786,6 @@ SOrgImportReport OrgImportIcal(const QByteArray& bytes, const SOrgIcalImportOpti
                 item.SetGuid(mapped.uid); // a file this program wrote: the item comes back as itself
             else
                 item.CreateGuid();
-            item.SetFolders({folder});
             item.SetCreated(now);
             item.SetModified(now);
             const COrgItem& stored = doc->AddItem(item);

@@ -272,10 +272,11 @@ QString Title(const COrgItem& contact) {
 }
 } // namespace
 
-SOrgVCardContact OrgContactFromVCard(const SOrgVCard& card) {
-    SOrgVCardContact contact;
+SOrgVCardContact OrgContactFromVCard(const SOrgVCard& card, const COrgItem* blank) {
+    SOrgVCardContact contact{blank ? *blank : COrgItem()};
     COrgItem& item = contact.item;
-    item.SetType(OrgItemContact);
+    if (item.GetType() != OrgItemContact)
+        item.SetType(OrgItemContact);
     COrgVarSet& vars = item.Vars();
     QString title;
     QStringList notes;
@@ -353,8 +354,10 @@ SOrgVCardContact OrgContactFromVCard(const SOrgVCard& card) {
         }
     }
     item.SetTitle(title.isEmpty() ? Title(item) : title);
-    item.SetBody(OrgPlainTextToBody(notes.join(QLatin1String("\r\n\r\n"))));
-    item.SetKeywords(keywords);
+    if (!notes.isEmpty())
+        item.SetBody(OrgPlainTextToBody(notes.join(QLatin1String("\r\n\r\n"))));
+    if (!keywords.isEmpty())
+        item.SetKeywords(keywords);
     if (!kept.isEmpty())
         vars.SetString(kOrgVarVCardKept, kept.join(QLatin1Char('\n')));
     if (contact.uid.isEmpty())
@@ -366,7 +369,16 @@ SOrgVCardContact OrgContactFromVCard(const SOrgVCard& card) {
 void OrgWriteContactVCard(const COrgItem& contact, COrgVCardWriter& writer) {
     const COrgVarSet& vars = contact.Vars();
     const bool v4 = writer.Version() == QLatin1String("4.0");
-    const auto get = [&vars](const QString& name) { return vars.GetString(name); };
+    // Some forty fields are read: looked up in a table made once, not by a walk over the variables
+    // each time. The first variable of a name counts, as it does for GetString.
+    QHash<QString, QString> values;
+    values.reserve(vars.GetCount());
+    for (int i = 0; i < vars.GetCount(); ++i) {
+        const QString name = vars.GetNameAt(i).toLower();
+        if (!values.contains(name))
+            values.insert(name, vars.GetAt(i).GetString());
+    }
+    const auto get = [&values](const QString& name) { return values.value(name.toLower()); };
     using Params = QList<std::pair<QString, QString>>;
     const auto type = [v4](const char* words) {
         return Params{
@@ -417,9 +429,12 @@ void OrgWriteContactVCard(const COrgItem& contact, COrgVCardWriter& writer) {
         writer.Text(QStringLiteral("TEL"), type((w + QStringLiteral(",FAX")).toLatin1().constData()),
                     get(group + kFax));
     }
+    static const QRegularExpression kAddressSeparator(QStringLiteral("[,;]\\s*"));
     for (const auto& [group, word] : {std::pair{kPersonal, "HOME"}, std::pair{kBusiness, "WORK"}}) {
-        for (const QString& address :
-             get(group + kEmails).split(QRegularExpression(QStringLiteral("[,;]\\s*")), Qt::SkipEmptyParts))
+        const QString addresses = get(group + kEmails);
+        if (addresses.isEmpty())
+            continue;
+        for (const QString& address : addresses.split(kAddressSeparator, Qt::SkipEmptyParts))
             writer.Text(QStringLiteral("EMAIL"), type(word), address.trimmed());
     }
     for (const auto& [group, word] : {std::pair{kPersonal, "HOME"}, std::pair{kBusiness, "WORK"}}) {
@@ -465,8 +480,6 @@ void OrgWriteContactVCard(const COrgItem& contact, COrgVCardWriter& writer) {
                        QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded));
         }
     }
-    writer.Raw(QStringLiteral("REV"), {},
-               contact.GetModified().ToQDateTime().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
     for (const QString& line : keptLines)
         writer.Content(line);
     writer.End();
@@ -551,8 +564,11 @@ SOrgImportReport OrgImportVCards(const SOrgVCardReadResult& cards, const SOrgVCa
                 byUid.insert(uid, item.GetGuid());
         }
         const COrgDateTime now = COrgDateTime::Now();
+        COrgItem blank;
+        blank.SetType(OrgItemContact);
+        blank.SetFolders({folder});
         for (const SOrgVCard& card : cards.cards) {
-            SOrgVCardContact contact = OrgContactFromVCard(card);
+            SOrgVCardContact contact = OrgContactFromVCard(card, &blank);
             QStringList kinds = contact.kept;
             kinds.removeDuplicates();
             for (const QString& what : kinds)
@@ -600,7 +616,6 @@ SOrgImportReport OrgImportVCards(const SOrgVCardReadResult& cards, const SOrgVCa
                 }
                 continue;
             }
-            item.SetFolders({folder});
             item.SetCreated(now);
             item.SetModified(now);
             const COrgItem& stored = doc->AddItem(item);

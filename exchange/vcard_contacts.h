@@ -34,7 +34,9 @@ struct SOrgVCardContact {
     QByteArray photo;  // an embedded picture
     QString photoType; // its file extension ("jpg", "png"...)
 };
-SOrgVCardContact OrgContactFromVCard(const SOrgVCard& card);
+// blank: the new contact to start from, made once for a whole file (every new item reads the
+// clock, which costs more than the card); none: a contact made here.
+SOrgVCardContact OrgContactFromVCard(const SOrgVCard& card, const COrgItem* blank = nullptr);
 
 // A contact as a card, version "3.0" or "4.0". The picture is embedded when its file (picture
 // path as stored in org_image_file) is at most kOrgVCardMaxEmbeddedPhoto bytes, named by URI
