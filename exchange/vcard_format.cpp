@@ -163,9 +163,15 @@ bool ParseLine(const QByteArray& line, int fallbackPage, SOrgVCardProperty& prop
     property.name = QString::fromLatin1(nameBytes).trimmed().toUpper();
     if (property.name.isEmpty())
         return false;
-    for (QChar c : property.name)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('-')))
-            return false;
+    // Names and groups are ASCII letters, digits and hyphens: nothing else could be written back.
+    const auto isToken = [](const QString& text) {
+        for (QChar c : text)
+            if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == QLatin1Char('-')))
+                return false;
+        return true;
+    };
+    if (!isToken(property.name) || !isToken(property.group))
+        return false;
 
     QString charset;
     bool quotedPrintable = false;

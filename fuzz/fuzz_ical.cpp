@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // libical wants its text in one piece; the import copies each component out of it.
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     SOrgIcalImportOptions options;
-    options.localZone = QTimeZone("Europe/Warsaw");
+    // UTC: the export writes no VTIMEZONE, so each run stays quick; the input's own zones are
+    // still converted.
+    options.localZone = QTimeZone("UTC");
     COrgDocument doc;
     const SOrgImportReport report = OrgImportIcal(bytes, options, &doc);
     Check(report.added == doc.GetItemCount());

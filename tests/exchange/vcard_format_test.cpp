@@ -106,6 +106,8 @@ TEST(VCardRead, WhatIsNotReadIsSaidAndNothingElseIsLost) {
          "line 1: text outside any card (3 lines in all)"},
         {"empty name", "BEGIN:VCARD\n:value\nEND:VCARD\n", 1, "line 2: not a property"},
         {"bad name", "BEGIN:VCARD\nF N:value\nEND:VCARD\n", 1, "line 2: not a property"},
+        {"name beyond ASCII", "BEGIN:VCARD\nT\xD4L:1\nEND:VCARD\n", 1, "line 2: not a property"},
+        {"group beyond ASCII", "BEGIN:VCARD\nit\xC3\xA9m.TEL:1\nEND:VCARD\n", 1, "line 2: not a property"},
         {"nothing", "", 0, ""},
     };
     for (const SCase& c : cases) {
