@@ -32,6 +32,11 @@ int OrgCliExportHtml(const COrgCliOptions& options);
 int OrgCliExportDoc(const COrgCliOptions& options);
 int OrgCliImportDoc(const COrgCliOptions& options);
 int OrgCliSearch(const COrgCliOptions& options);
+int OrgCliExportVcf(const COrgCliOptions& options);
+int OrgCliImportVcf(const COrgCliOptions& options);
+int OrgCliExportIcs(const COrgCliOptions& options);
+int OrgCliImportIcs(const COrgCliOptions& options);
+int OrgCliAgenda(const COrgCliOptions& options);
 
 // "12 items: 3 tasks, 4 to-dos, 2 notes, 3 contacts; 5 folders" (the root is not counted).
 class COrgDocument;

@@ -1,18 +1,25 @@
 // The commands that move contacts, pages and documents in and out of a database, and search it.
+#include "base/date_math.h"
 #include "cli/cli_io.h"
 #include "cli/commands.h"
+#include "cli/json_writer.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/document_exchange.h"
 #include "exchange/html_export.h"
+#include "exchange/ical_items.h"
 #include "exchange/merge.h"
+#include "exchange/vcard_contacts.h"
 #include "finding/search_criteria.h"
 #include "finding/search_tool.h"
+#include "links/attachments.h"
 #include "platform/console_desktop.h"
+#include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/folder_tree.h"
 #include "store/item_types.h"
+#include "views/agenda_document.h"
 #include "views/list_rows.h"
 
 #include <QFileInfo>
@@ -124,6 +131,9 @@ void PrintColumns(const COrgCsvImport& csv, const std::vector<SOrgCsvColumnChoic
                                 .arg(csv.ColumnCount())
                                 .arg(delimiter, csv.HasHeader() ? QStringLiteral(", first line is a header")
                                                                 : QString()));
+    OrgCliPrintLine(stdout, QStringLiteral("Encoding: ") + OrgTextEncodingName(csv.UsedEncoding()) +
+                                (csv.Encoding().kind == SOrgTextEncoding::Auto ? QStringLiteral(" (guessed)")
+                                                                               : QString()));
     OrgCliPrintLine(stdout, QStringLiteral("Columns:"));
     for (int column = 0; column < csv.ColumnCount(); ++column) {
         QString line = QStringLiteral("  %1").arg(column + 1, 3);
@@ -170,10 +180,18 @@ int OrgCliImportCsv(const COrgCliOptions& options) {
     const QString file = options.args.at(1);
     const QString folder = FolderArgument(options, 2);
 
+    SOrgTextEncoding encoding;
+    if (options.Has(QStringLiteral("--encoding")) &&
+        !OrgParseTextEncoding(options.Value(QStringLiteral("--encoding")), encoding)) {
+        OrgCliPrintLine(stderr, QStringLiteral("--encoding ") + options.Value(QStringLiteral("--encoding")) +
+                                    QStringLiteral(": not an encoding this program reads (utf-8, utf-16, "
+                                                   "windows-1250...)"));
+        return 2;
+    }
     COrgCsvImport csv;
     {
         CQuietUi ui;
-        if (!csv.LoadFile(file)) {
+        if (!csv.LoadFile(file, encoding)) {
             OrgCliPrintLine(stderr, kOrgCsvCouldNotLoad + QStringLiteral(": ") + file);
             return 1;
         }
@@ -340,4 +358,223 @@ int OrgCliSearch(const COrgCliOptions& options) {
     }
     OrgCliPrintLine(stderr, search.StatusText());
     return found > 0 ? 0 : 1;
+}
+
+int OrgCliExportVcf(const COrgCliOptions& options) {
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    const QString folder = FolderArgument(options, 1);
+    if (!FolderExists(doc, folder))
+        return 1;
+    const QString version = options.Has(QStringLiteral("--vcard-version"))
+                                ? options.Value(QStringLiteral("--vcard-version"))
+                                : QStringLiteral("3.0");
+    if (version != QLatin1String("3.0") && version != QLatin1String("4.0")) {
+        OrgCliPrintLine(stderr,
+                        QStringLiteral("--vcard-version ") + version + QStringLiteral(": 3.0 or 4.0"));
+        return 2;
+    }
+    int count = 0;
+    const QByteArray bytes = OrgContactsVCardBytes(folder, version, &doc, &count);
+    if (count == 0) {
+        OrgCliPrintLine(stderr, kOrgCsvNothingToExport);
+        return 1;
+    }
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
+            static_cast<size_t>(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        OrgCliPrintLine(stderr, kOrgCsvExportFailed);
+        return 1;
+    }
+    return 0;
+}
+
+int OrgCliImportVcf(const COrgCliOptions& options) {
+    COrgCliWriteGuard guard(options.args.at(0));
+    COrgDocument doc;
+    if (!guard.Load(doc, options))
+        return 1;
+    const QString file = options.args.at(1);
+    SOrgVCardImportOptions import;
+    import.folder = FolderArgument(options, 2);
+    // Pictures go where the program keeps a database's files.
+    import.pictureFolder = OrgAttachmentsFolderOf(guard.MainFile());
+    QString error;
+    const std::optional<SOrgImportReport> report = OrgImportVCardFile(file, import, &doc, &error);
+    if (!report) {
+        OrgCliPrintLine(stderr, error + QStringLiteral(": ") + file);
+        return 1;
+    }
+    // The report only holds once the contacts are on disk.
+    const bool done = (report->added == 0 && report->updated == 0) || OrgCliSaveDatabase(doc);
+    OrgCliPrintLine(done ? stdout : stderr,
+                    OrgCliTerminalText(report->Text(QStringLiteral("contacts"),
+                                                    QStringLiteral("the variable ") + kOrgVarVCardKept)));
+    return done ? 0 : 1;
+}
+
+namespace {
+bool WriteBytes(const QByteArray& bytes) {
+    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
+               static_cast<size_t>(bytes.size()) &&
+           std::fflush(stdout) == 0;
+}
+
+QString IsoDateTime(const COrgDateTime& time) {
+    COrgDateFields f;
+    if (!time.GetFields(f))
+        return QString();
+    return QStringLiteral("%1-%2-%3T%4:%5:%6")
+        .arg(f.year, 4, 10, QLatin1Char('0'))
+        .arg(f.month, 2, 10, QLatin1Char('0'))
+        .arg(f.day, 2, 10, QLatin1Char('0'))
+        .arg(f.hour, 2, 10, QLatin1Char('0'))
+        .arg(f.minute, 2, 10, QLatin1Char('0'))
+        .arg(f.second, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+int OrgCliExportIcs(const COrgCliOptions& options) {
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    const QString folder = FolderArgument(options, 1);
+    if (!FolderExists(doc, folder))
+        return 1;
+    int count = 0;
+    QStringList notes;
+    const QByteArray bytes = OrgItemsIcalBytes(folder, {}, &doc, &count, &notes);
+    if (count == 0) {
+        OrgCliPrintLine(stderr, kOrgCsvNothingToExport);
+        return 1;
+    }
+    for (const QString& note : notes)
+        OrgCliPrintLine(stderr, note);
+    if (!WriteBytes(bytes)) {
+        OrgCliPrintLine(stderr, kOrgCsvExportFailed);
+        return 1;
+    }
+    return 0;
+}
+
+int OrgCliImportIcs(const COrgCliOptions& options) {
+    COrgCliWriteGuard guard(options.args.at(0));
+    COrgDocument doc;
+    if (!guard.Load(doc, options))
+        return 1;
+    const QString file = options.args.at(1);
+    SOrgIcalImportOptions import;
+    import.folder = FolderArgument(options, 2);
+    QString error;
+    const std::optional<SOrgImportReport> report = OrgImportIcalFile(file, import, &doc, &error);
+    if (!report) {
+        OrgCliPrintLine(stderr, OrgCliTerminalText(error) + QStringLiteral(": ") + file);
+        return 1;
+    }
+    // The report only holds once the items are on disk.
+    const bool done = (report->added == 0 && report->updated == 0) || OrgCliSaveDatabase(doc);
+    OrgCliPrintLine(done ? stdout : stderr,
+                    OrgCliTerminalText(report->Text(QStringLiteral("events and to-dos"),
+                                                    QStringLiteral("the variable ") + kOrgVarIcalKept)));
+    return done ? 0 : 1;
+}
+
+int OrgCliAgenda(const COrgCliOptions& options) {
+    SOrgAgendaRequest request;
+    request.firstDay = OrgDayAt([] {
+        qint64 today = 0;
+        OrgDayNumber(OrgNowWholeSeconds(), today);
+        return today;
+    }());
+    if (options.Has(QStringLiteral("--from"))) {
+        const QDate date = QDate::fromString(options.Value(QStringLiteral("--from")), Qt::ISODate);
+        const COrgDateTime day = date.isValid()
+                                     ? COrgDateTime::FromFields(date.year(), date.month(), date.day())
+                                     : COrgDateTime(0.0, COrgDateTime::Invalid);
+        if (!day.IsValid()) {
+            OrgCliPrintLine(stderr, QStringLiteral("--from ") + options.Value(QStringLiteral("--from")) +
+                                        QStringLiteral(": expected a date as YYYY-MM-DD"));
+            return 2;
+        }
+        request.firstDay = day;
+    }
+    request.days = 7;
+    if (options.Has(QStringLiteral("--days"))) {
+        bool ok = false;
+        request.days = options.Value(QStringLiteral("--days")).toInt(&ok);
+        // Ten years of days is more than any status bar shows; the bound keeps a typo cheap.
+        if (!ok || request.days < 1 || request.days > 3660) {
+            OrgCliPrintLine(stderr, QStringLiteral("--days ") + options.Value(QStringLiteral("--days")) +
+                                        QStringLiteral(": expected a number of days from 1 to 3660"));
+            return 2;
+        }
+    }
+    const QString format = options.Has(QStringLiteral("--format")) ? options.Value(QStringLiteral("--format"))
+                                                                   : QStringLiteral("text");
+    if (format != QLatin1String("text") && format != QLatin1String("json")) {
+        OrgCliPrintLine(stderr, QStringLiteral("--format ") + format + QStringLiteral(": text or json"));
+        return 2;
+    }
+    COrgDocument doc;
+    if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
+        return 1;
+    request.folder = FolderPath(options.Value(QStringLiteral("--folder")));
+    if (!FolderExists(doc, request.folder))
+        return 1;
+
+    std::lock_guard<std::recursive_mutex> lock(doc.Lock());
+    const std::vector<std::vector<SOrgAgendaOccurrence>> days = OrgAgendaOccurrences(request, &doc);
+    if (format == QLatin1String("json")) {
+        COrgJsonWriter json(stdout);
+        json.BeginObject();
+        json.Key("from");
+        json.String(IsoDateTime(request.firstDay).left(10));
+        json.Key("days");
+        json.Int(request.days);
+        json.Key("folder");
+        json.String(request.folder);
+        json.Key("occurrences");
+        json.BeginArray();
+        for (const auto& day : days) {
+            for (const SOrgAgendaOccurrence& occurrence : day) {
+                const COrgItem& task = *occurrence.task;
+                json.BeginObject();
+                json.Key("date");
+                json.String(IsoDateTime(occurrence.day).left(10));
+                json.Key("start");
+                json.String(IsoDateTime(occurrence.start));
+                json.Key("end");
+                json.String(IsoDateTime(occurrence.end));
+                json.Key("title");
+                json.String(task.GetTitle());
+                json.Key("guid");
+                json.String(task.GetGuid());
+                json.Key("priority");
+                json.Int(task.GetPriority());
+                json.Key("completion");
+                json.Int(task.GetCompletion());
+                json.Key("repeating");
+                json.Bool(OrgIsRepeating(task));
+                json.EndObject();
+            }
+        }
+        json.EndArray();
+        json.EndObject();
+        return json.Flush() ? 0 : 1;
+    }
+    // One line per occurrence: its day, its times (the end's day too when it ends on another),
+    // a tab and the title, for scripts to cut.
+    for (const auto& day : days) {
+        for (const SOrgAgendaOccurrence& occurrence : day) {
+            const QString start = IsoDateTime(occurrence.start);
+            const QString end = IsoDateTime(occurrence.end);
+            QString line = start.left(10) + QLatin1Char(' ') + start.mid(11, 5) + QStringLiteral(" - ");
+            if (end.left(10) != start.left(10))
+                line += end.left(10) + QLatin1Char(' ');
+            line += end.mid(11, 5) + QLatin1Char('\t') + OneLine(occurrence.task->GetTitle());
+            OrgCliPrintLine(stdout, line);
+        }
+    }
+    return 0;
 }

@@ -29,10 +29,13 @@ constexpr char kUsage[] =
     "                       the contacts of FOLDER and its subfolders (default: all) as the program's\n"
     "                       CSV text on standard output: the columns of the folder's contact list\n"
     "  import-csv PATH FILE [FOLDER] --map COL=VARIABLE... [--delimiter C] [--header|--no-header]\n"
+    "             [--encoding NAME]\n"
     "                       one new contact per record of FILE, filed in FOLDER (default: the root;\n"
     "                       made when missing). COL is a column number (from 1) or, with a header\n"
     "                       line, its field name; VARIABLE a contact field such as org_title.\n"
     "                       Without --map the file's columns and the fields are listed.\n"
+    "                       NAME is auto (the default: a guess), utf-8, utf-16, utf-16be or a\n"
+    "                       Windows code page such as windows-1250 or cp932\n"
     "  export-html PATH [--template DIR] [FOLDER]\n"
     "                       the items of FOLDER and its subfolders as an HTML page on standard output,\n"
     "                       laid out by the template in DIR (default: the built-in layout)\n"
@@ -41,14 +44,31 @@ constexpr char kUsage[] =
     "  import-doc PATH FILE [--into FOLDER]\n"
     "                       merge every item of the document or database FILE into the database,\n"
     "                       in their own folders or all into FOLDER; prints the report\n"
+    "  export-vcf PATH [FOLDER] [--vcard-version 3.0|4.0]\n"
+    "                       the contacts of FOLDER and its subfolders (default: all) as a vCard file\n"
+    "                       on standard output (version 3.0 unless told)\n"
+    "  import-vcf PATH FILE [FOLDER]\n"
+    "                       the contacts of the vCard file FILE (versions 2.1, 3.0, 4.0) into FOLDER\n"
+    "                       (default: the root; made when missing); a card imported before updates\n"
+    "                       its contact. Prints what was added, updated and kept as text\n"
+    "  export-ics PATH [FOLDER]\n"
+    "                       the tasks and to-dos of FOLDER and its subfolders (default: all) as an\n"
+    "                       iCalendar file on standard output, times in the system's time zone\n"
+    "  import-ics PATH FILE [FOLDER]\n"
+    "                       the events and to-dos of the iCalendar file FILE into FOLDER (default:\n"
+    "                       the root); an event imported before updates its task. Prints what was\n"
+    "                       added, updated and kept as text\n"
+    "  agenda PATH [--from DATE] [--days N] [--folder FOLDER] [--format text|json]\n"
+    "                       the occurrences of tasks from DATE (YYYY-MM-DD, default today) for N days\n"
+    "                       (default 7), in time order, as the agenda shows them\n"
     "  search PATH TEXT     the items whose title, note, keywords or any field contain TEXT\n"
     "                       (letter case ignored): GUID, type, title and folders, tab-separated;\n"
     "                       exit 1 when nothing is found\n"
     "\n"
     "PATH is a database folder or its _main_data.organizer file. FOLDER is a folder path such as\n"
     "\\Work\\Projects or /Work/Projects. Commands that write a database (resave, encrypt,\n"
-    "decrypt, import-csv, import-doc) refuse one that the desktop program has open, whichever\n"
-    "argument names it.\n"
+    "decrypt, import-csv, import-doc, import-vcf, import-ics) refuse one that the desktop program\n"
+    "has open, whichever argument names it.\n"
     "\n"
     "Options:\n"
     "  --trace              write a trace of the run into the log folder (see \"paths\")\n"
@@ -77,15 +97,22 @@ const CCommand kCommands[] = {
     {"decrypt", 1, 2, OrgCliDecrypt, {}},
     {"paths", 0, 0, OrgCliPaths, {}},
     {"export-csv", 1, 2, OrgCliExportCsv, {}},
-    {"import-csv", 2, 3, OrgCliImportCsv, {"--map", "--delimiter", "--header", "--no-header"}},
+    {"import-csv", 2, 3, OrgCliImportCsv, {"--map", "--delimiter", "--header", "--no-header", "--encoding"}},
     {"export-html", 1, 2, OrgCliExportHtml, {"--template"}},
     {"export-doc", 2, 3, OrgCliExportDoc, {}},
     {"import-doc", 2, 2, OrgCliImportDoc, {"--into"}},
     {"search", 2, 2, OrgCliSearch, {}},
+    {"export-vcf", 1, 2, OrgCliExportVcf, {"--vcard-version"}},
+    {"import-vcf", 2, 3, OrgCliImportVcf, {}},
+    {"export-ics", 1, 2, OrgCliExportIcs, {}},
+    {"import-ics", 2, 3, OrgCliImportIcs, {}},
+    {"agenda", 1, 1, OrgCliAgenda, {"--from", "--days", "--folder", "--format"}},
 };
 
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
-constexpr const char* kValueOptions[] = {"--map", "--delimiter", "--template", "--into"};
+constexpr const char* kValueOptions[] = {"--map",      "--delimiter",    "--template", "--into",
+                                         "--encoding", "--from",         "--days",     "--folder",
+                                         "--format",   "--vcard-version"};
 constexpr const char* kFlagOptions[] = {"--header", "--no-header"};
 
 template <typename Names>

@@ -1,7 +1,6 @@
 #include "exchange/csv_format.h"
 
-#include "base/text_file.h"
-
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -91,16 +90,20 @@ QString OrgCsvDecodeField(QStringView text) {
     return out;
 }
 
-QString OrgCsvDecodeBytes(const QByteArray& bytes) {
-    return OrgDecodeTextFile(bytes).text;
+QString OrgCsvDecodeBytes(const QByteArray& bytes, const SOrgTextEncoding& encoding, SOrgTextEncoding* used) {
+    return OrgDecodeText(bytes, encoding, used);
 }
 
 SOrgCsvDelimiterGuess OrgCsvGuessDelimiter(const QString& text) {
     const QStringView sample = QStringView(text).left(kOrgCsvDelimiterSample);
     const qsizetype commas = sample.count(QLatin1Char(','));
     const qsizetype semicolons = sample.count(QLatin1Char(';'));
+    const qsizetype tabs = sample.count(QLatin1Char('\t'));
     SOrgCsvDelimiterGuess guess;
-    if (commas != semicolons) {
+    if (tabs > commas && tabs > semicolons) {
+        guess.delimiter = QLatin1Char('\t');
+        guess.decided = true;
+    } else if (commas != semicolons) {
         guess.delimiter = commas > semicolons ? QLatin1Char(',') : QLatin1Char(';');
         guess.decided = true;
     }
@@ -125,10 +128,244 @@ int OrgCsvHeaderScore(const QString& line) {
     return score;
 }
 
-bool OrgCsvLooksLikeHeader(const QString& text) {
+namespace {
+// Words of the field names in address-book exports, lower case, with and without accents where
+// programs write them both ways. A field counts when one of its words is here. Words that data
+// holds as often as headers do ("via", "rue", "home") are left out.
+const QSet<QString>& HeaderWords() {
+    static const QSet<QString> words = [] {
+        const char* const list[] = {
+            // English
+            "name",
+            "first",
+            "middle",
+            "last",
+            "given",
+            "family",
+            "surname",
+            "nickname",
+            "title",
+            "suffix",
+            "prefix",
+            "company",
+            "organization",
+            "organisation",
+            "department",
+            "job",
+            "e-mail",
+            "email",
+            "mail",
+            "phone",
+            "telephone",
+            "mobile",
+            "cell",
+            "fax",
+            "pager",
+            "street",
+            "address",
+            "city",
+            "state",
+            "province",
+            "zip",
+            "postal",
+            "postcode",
+            "country",
+            "region",
+            "web",
+            "website",
+            "homepage",
+            "birthday",
+            "anniversary",
+            "notes",
+            "note",
+            "categories",
+            // German
+            "vorname",
+            "nachname",
+            "zweiter",
+            "anrede",
+            "titel",
+            "firma",
+            "abteilung",
+            "position",
+            "e-mail-adresse",
+            "telefon",
+            "mobiltelefon",
+            "handy",
+            "mobil",
+            "straße",
+            "strasse",
+            "ort",
+            "stadt",
+            "plz",
+            "postleitzahl",
+            "bundesland",
+            "land",
+            "webseite",
+            "geburtstag",
+            "notizen",
+            // French
+            "prénom",
+            "prenom",
+            "nom",
+            "civilité",
+            "société",
+            "entreprise",
+            "courriel",
+            "adresse",
+            "téléphone",
+            "telephone",
+            "portable",
+            "ville",
+            "pays",
+            "anniversaire",
+
+            // Spanish
+            "nombre",
+            "apellido",
+            "apellidos",
+            "empresa",
+            "correo",
+            "electrónico",
+            "teléfono",
+            "telefono",
+            "móvil",
+            "movil",
+            "celular",
+            "dirección",
+            "direccion",
+            "ciudad",
+            "provincia",
+            "país",
+            "pais",
+            "cumpleaños",
+            "notas",
+            // Italian
+            "nome",
+            "cognome",
+            "secondo",
+            "società",
+            "azienda",
+            "posta",
+            "elettronica",
+            "cellulare",
+            "indirizzo",
+            "città",
+            "citta",
+            "paese",
+            "compleanno",
+
+            // Polish
+            "imię",
+            "imie",
+            "nazwisko",
+            "drugie",
+            "firma",
+            "stanowisko",
+            "adres",
+            "telefon",
+            "komórkowy",
+            "komorkowy",
+            "komórka",
+            "ulica",
+            "miasto",
+            "kod",
+            "pocztowy",
+            "kraj",
+            "województwo",
+            "urodziny",
+            "uwagi",
+            "notatki",
+            // Czech
+            "jméno",
+            "jmeno",
+            "příjmení",
+            "prijmeni",
+            "společnost",
+            "mobilní",
+            "mobil",
+            "ulice",
+            "město",
+            "mesto",
+            "psč",
+            "psc",
+            "země",
+            "zeme",
+            "narozeniny",
+            "poznámka",
+            "poznámky",
+
+            // Dutch
+            "voornaam",
+            "achternaam",
+            "tussenvoegsel",
+            "bedrijf",
+            "functie",
+            "e-mailadres",
+            "telefoonnummer",
+            "mobiel",
+            "straat",
+            "plaats",
+            "woonplaats",
+            "postcode",
+            "verjaardag",
+            "notities",
+        };
+        QSet<QString> set;
+        for (const char* word : list)
+            set.insert(QString::fromUtf8(word));
+        return set;
+    }();
+    return words;
+}
+
+bool IsHeaderField(QStringView field) {
+    // Words are runs of letters (and the hyphens of "e-mail"); "E-mail 2 Address" and
+    // "Telefon (privat)" have theirs.
+    const QSet<QString>& words = HeaderWords();
+    QString word;
+    const auto check = [&]() {
+        while (word.endsWith(QLatin1Char('-')))
+            word.chop(1);
+        const bool known = !word.isEmpty() && words.contains(word);
+        word.clear();
+        return known;
+    };
+    for (QChar c : field) {
+        if (c.isLetter() || (c == QLatin1Char('-') && !word.isEmpty())) {
+            word += c.toLower();
+        } else if (check()) {
+            return true;
+        }
+    }
+    return check();
+}
+} // namespace
+
+bool OrgCsvHasHeaderWords(const QString& line, QChar delimiter) {
+    if (line.contains(QLatin1Char('@')))
+        return false;
+    int known = 0;
+    int fields = 0;
+    for (QStringView field : QStringView(line).split(delimiter)) {
+        field = field.trimmed();
+        if (field.startsWith(QLatin1Char('"')))
+            field = field.mid(1);
+        if (field.endsWith(QLatin1Char('"')))
+            field.chop(1);
+        if (field.trimmed().isEmpty())
+            continue;
+        ++fields;
+        known += IsHeaderField(field) ? 1 : 0;
+    }
+    return known >= 3 && known * 2 >= fields;
+}
+
+bool OrgCsvLooksLikeHeader(const QString& text, QChar delimiter) {
     bool hasLineEnd = false;
     const QString line = OrgCsvFirstLine(text, &hasLineEnd);
-    return hasLineEnd && OrgCsvHeaderScore(line) > kOrgCsvHeaderThreshold;
+    return hasLineEnd &&
+           (OrgCsvHeaderScore(line) > kOrgCsvHeaderThreshold || OrgCsvHasHeaderWords(line, delimiter));
 }
 
 namespace {

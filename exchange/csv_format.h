@@ -3,6 +3,8 @@
 // file may come in, the guesses of delimiter and header line, and the cutting of a text into
 // records of fields. No items here: see csv_export.h and csv_import.h.
 
+#include "exchange/text_encoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,16 +26,20 @@ QString OrgCsvEncodeField(const QString& text);
 // The four entities back to their characters; anything else stays as it is.
 QString OrgCsvDecodeField(QStringView text);
 
-// A file's bytes as text, decoded as the program reads all its text files (base/text_file.h):
-// UTF-16 after its byte-order mark, UTF-8 after its mark or when the bytes are valid UTF-8,
-// otherwise Windows-1252 (what older programs wrote).
-QString OrgCsvDecodeBytes(const QByteArray& bytes);
+// A file's bytes as text in the chosen encoding (exchange/text_encoding.h). Left to the guess:
+// UTF-16 after its byte-order mark or told by its zero bytes, UTF-8 after its mark or when the
+// bytes are valid UTF-8, otherwise the Windows code page that reads its letters best (1252, what
+// most older programs wrote, unless the letters or the system's language say otherwise).
+QString OrgCsvDecodeBytes(const QByteArray& bytes, const SOrgTextEncoding& encoding = {},
+                          SOrgTextEncoding* used = nullptr);
 
 struct SOrgCsvDelimiterGuess {
     QChar delimiter = kOrgCsvExportDelimiter;
     bool decided = false; // false on a tie: the delimiter stays ";" and the user must choose
 };
-// Counts commas and semicolons among the first 2001 characters; the more frequent one wins.
+// Counts commas and semicolons among the first 2001 characters; the more frequent one wins. Tabs
+// win over both when they are more frequent than either (what spreadsheets write as "Unicode
+// text" and "tab-delimited"); otherwise they change nothing.
 SOrgCsvDelimiterGuess OrgCsvGuessDelimiter(const QString& text);
 
 // The first line: the text up to the first line end (CR or LF), which must exist; a text with
@@ -43,8 +49,15 @@ QString OrgCsvFirstLine(const QString& text, bool* hasLineEnd = nullptr);
 // "city", "adres" it holds (letter case ignored), then -1 with an at sign or +1 without, and
 // -1 with a digit zero or +1 without.
 int OrgCsvHeaderScore(const QString& line);
-// True when the text's first line scores above 4.
-bool OrgCsvLooksLikeHeader(const QString& text);
+// Whether a line is made of the field names address books write in their exports, in English,
+// German, French, Spanish, Italian, Polish, Czech or Dutch ("Vorname;Nachname;Straße",
+// "Imię,Nazwisko,Telefon"): at least three of its fields hold such words, they are at least half
+// of its non-empty fields, and it holds no at sign. (Two English words alone, "Name;Phone", stay
+// with the score above.)
+bool OrgCsvHasHeaderWords(const QString& line, QChar delimiter);
+// True when the text's first line scores above 4, or is made of header words in one of the
+// languages above (fields cut at delimiter).
+bool OrgCsvLooksLikeHeader(const QString& text, QChar delimiter = kOrgCsvExportDelimiter);
 
 // How a text is cut into records: a record ends at CR, LF or CR LF; empty lines give no record;
 // the fields are the pieces between delimiters, each with its entities decoded. A field that

@@ -56,7 +56,7 @@ QString OrgCsvContactDisplayName(const QString& first, const QString& middle, co
     return name.isEmpty() ? company : name;
 }
 
-bool COrgCsvImport::LoadFile(const QString& path) {
+bool COrgCsvImport::LoadFile(const QString& path, const SOrgTextEncoding& encoding) {
     const QFileInfo info(path);
     // Only a regular file: a pipe or a device would block or never end.
     if (!info.isFile() || info.size() > kOrgCsvMaxFileSize)
@@ -67,18 +67,42 @@ bool COrgCsvImport::LoadFile(const QString& path) {
     const QByteArray bytes = file.read(kOrgCsvMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kOrgCsvMaxFileSize)
         return false;
-    return SetText(OrgCsvDecodeBytes(bytes));
+    SOrgTextEncoding used;
+    const QString text = OrgCsvDecodeBytes(bytes, encoding, &used);
+    if (!SetText(text))
+        return false;
+    m_bytes = bytes;
+    m_encoding = encoding;
+    m_usedEncoding = used;
+    return true;
+}
+
+bool COrgCsvImport::SetEncoding(const SOrgTextEncoding& encoding) {
+    if (m_bytes.isNull())
+        return false;
+    SOrgTextEncoding used;
+    QString text = OrgCsvDecodeBytes(m_bytes, encoding, &used);
+    if (OrgCsvCountLines(text) > kOrgCsvMaxLines)
+        return false;
+    m_text = std::move(text);
+    m_encoding = encoding;
+    m_usedEncoding = used;
+    Parse();
+    return true;
 }
 
 bool COrgCsvImport::SetText(const QString& text) {
     if (OrgCsvCountLines(text) > kOrgCsvMaxLines)
         return false;
     m_text = text;
+    m_bytes.clear();
+    m_encoding = {};
+    m_usedEncoding = {SOrgTextEncoding::Utf8, 0};
     const SOrgCsvDelimiterGuess guess = OrgCsvGuessDelimiter(m_text);
     m_delimiter = guess.delimiter;
     if (!guess.decided)
         OrgDesktop().MessageBox(kOrgCsvDelimiterTie);
-    m_header = OrgCsvLooksLikeHeader(m_text);
+    m_header = OrgCsvLooksLikeHeader(m_text, m_delimiter);
     m_assigned.clear();
     Parse();
     return true;

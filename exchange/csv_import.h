@@ -52,9 +52,17 @@ QString OrgCsvContactDisplayName(const QString& first, const QString& middle, co
 
 class COrgCsvImport {
 public:
-    // Reads a file as text (see OrgCsvDecodeBytes). False, with nothing changed, when it cannot be
-    // read or is larger than any address book (kOrgCsvMaxFileSize bytes, kOrgCsvMaxLines lines).
-    bool LoadFile(const QString& path);
+    // Reads a file as text in an encoding (Auto: the guess, see OrgCsvDecodeBytes). False, with
+    // nothing changed, when it cannot be read or is larger than any address book
+    // (kOrgCsvMaxFileSize bytes, kOrgCsvMaxLines lines).
+    bool LoadFile(const QString& path, const SOrgTextEncoding& encoding = {});
+    // The encoding the user chose (Auto until then) and the one the text was read with.
+    const SOrgTextEncoding& Encoding() const { return m_encoding; }
+    const SOrgTextEncoding& UsedEncoding() const { return m_usedEncoding; }
+    // The user chose another encoding: the file's bytes are read again, keeping the delimiter,
+    // the header box and the column assignments. False, with nothing changed, when there are no
+    // bytes to read again (the text was given, not loaded) or the new text has too many lines.
+    bool SetEncoding(const SOrgTextEncoding& encoding);
     // Takes the text as the dialog opens: guesses the delimiter (a tie shows the message and
     // keeps ";") and the header, forgets the column assignments and fills the grid. False, with
     // nothing changed, for a text of more lines than any address book has.
@@ -100,6 +108,9 @@ private:
     const QStringList& RecordFields(size_t record) const;
 
     QString m_text;
+    QByteArray m_bytes; // the file as read, for another encoding
+    SOrgTextEncoding m_encoding;
+    SOrgTextEncoding m_usedEncoding{SOrgTextEncoding::Utf8, 0};
     QChar m_delimiter = QLatin1Char(';');
     bool m_header = false;
     std::vector<SOrgCsvRecordSpan> m_records; // the header record first, when there is one

@@ -65,6 +65,57 @@ struct STaskOfDay {
 
 } // namespace
 
+std::vector<std::vector<SOrgAgendaOccurrence>> OrgAgendaOccurrences(const SOrgAgendaRequest& request,
+                                                                    COrgDocument* doc) {
+    const int days = std::max(request.days, 0);
+    std::vector<std::vector<SOrgAgendaOccurrence>> result(static_cast<size_t>(days));
+    qint64 firstDay = 0;
+    doc = OrgDocOrCurrent(doc);
+    if (!doc || request.folder.isEmpty() || days == 0 || !OrgDayNumber(request.firstDay, firstDay))
+        return result;
+    const QString folder = OrgNormalizeFolderPath(request.folder);
+    std::lock_guard<std::recursive_mutex> lock(doc->Lock());
+    std::vector<std::vector<STaskOfDay>> perDay(static_cast<size_t>(days));
+    const std::vector<const COrgItem*> tasks = OrgListCollectItems(doc, folder, OrgItemTask, request.shown);
+    std::vector<COrgOccurrenceDay> dayInfo;
+    dayInfo.reserve(static_cast<size_t>(days));
+    for (int i = 0; i < days; ++i)
+        dayInfo.emplace_back(OrgDayAt(firstDay + i));
+    const qint64 lastDay = firstDay + days - 1;
+    for (const COrgItem* task : tasks) {
+        qint64 startDay = 0;
+        if (!OrgDayNumber(task->GetTaskStart(), startDay))
+            continue;
+        // The sort key: the start's time of day. The lists' comparison of org_taskstart_time
+        // (today at that time) orders them the same way without reading the clock per task.
+        const double timeOfDay = task->GetTaskStart().TimeOfDay();
+        // A task that does not repeat shows on its start day only; nothing occurs before it.
+        const qint64 from = std::max(startDay, firstDay);
+        const qint64 to = OrgIsRepeating(*task) ? lastDay : std::min(startDay, lastDay);
+        for (qint64 day = from; day <= to; ++day) {
+            const size_t index = static_cast<size_t>(day - firstDay);
+            if (OrgOccursOnDay(*task, dayInfo[index], true))
+                perDay[index].push_back({timeOfDay, task});
+        }
+    }
+    for (int i = 0; i < days; ++i) {
+        std::vector<STaskOfDay>& list = perDay[static_cast<size_t>(i)];
+        OrgShellSort(list, [](const STaskOfDay& a, const STaskOfDay& b) {
+            return a.timeOfDay < b.timeOfDay ? -1 : (b.timeOfDay < a.timeOfDay ? 1 : 0);
+        });
+        const COrgDateTime date = OrgDayAt(firstDay + i);
+        for (const STaskOfDay& entry : list) {
+            SOrgAgendaOccurrence occurrence;
+            occurrence.dayIndex = i;
+            occurrence.day = date;
+            occurrence.task = entry.task;
+            OrgGetOccurrenceTimes(*entry.task, date, true, occurrence.start, occurrence.end);
+            result[static_cast<size_t>(i)].push_back(occurrence);
+        }
+    }
+    return result;
+}
+
 class COrgAgendaBuilder {
 public:
     explicit COrgAgendaBuilder(COrgAgendaDocument& document) : m_doc(document) {}
@@ -215,35 +266,15 @@ COrgAgendaDocument OrgBuildAgenda(const SOrgAgendaRequest& request, COrgDocument
     out.Html(QStringLiteral("<br>___________________________<br><br>"));
 
     // The tasks of each day, found with one walk over the folder's tasks.
-    std::vector<std::vector<STaskOfDay>> perDay(static_cast<size_t>(days));
     doc = OrgDocOrCurrent(doc);
     std::unique_lock<std::recursive_mutex> lock;
-    if (doc && !folder.isEmpty() && days > 0) {
+    if (doc && !folder.isEmpty() && days > 0)
         lock = std::unique_lock<std::recursive_mutex>(doc->Lock());
-        const std::vector<const COrgItem*> tasks =
-            OrgListCollectItems(doc, folder, OrgItemTask, request.shown);
-        std::vector<COrgOccurrenceDay> dayInfo;
-        dayInfo.reserve(static_cast<size_t>(days));
-        for (int i = 0; i < days; ++i)
-            dayInfo.emplace_back(OrgDayAt(firstDay + i));
-        const qint64 lastDay = firstDay + days - 1;
-        for (const COrgItem* task : tasks) {
-            qint64 startDay = 0;
-            if (!OrgDayNumber(task->GetTaskStart(), startDay))
-                continue;
-            // The sort key: the start's time of day. The lists' comparison of org_taskstart_time
-            // (today at that time) orders them the same way without reading the clock per task.
-            const double timeOfDay = task->GetTaskStart().TimeOfDay();
-            // A task that does not repeat shows on its start day only; nothing occurs before it.
-            const qint64 from = std::max(startDay, firstDay);
-            const qint64 to = OrgIsRepeating(*task) ? lastDay : std::min(startDay, lastDay);
-            for (qint64 day = from; day <= to; ++day) {
-                const size_t index = static_cast<size_t>(day - firstDay);
-                if (OrgOccursOnDay(*task, dayInfo[index], true))
-                    perDay[index].push_back({timeOfDay, task});
-            }
-        }
-    }
+    SOrgAgendaRequest range = request;
+    range.firstDay = OrgDayAt(firstDay);
+    range.days = days;
+    range.folder = folder;
+    const std::vector<std::vector<SOrgAgendaOccurrence>> perDay = OrgAgendaOccurrences(range, doc);
 
     for (int i = 0; i < days; ++i) {
         const qint64 day = firstDay + i;
@@ -257,15 +288,10 @@ COrgAgendaDocument OrgBuildAgenda(const SOrgAgendaRequest& request, COrgDocument
         out.Add(kCrLf + QString(500, QLatin1Char(' ')) + kCrLf, rule);
         out.Html(QStringLiteral("<hr>"));
 
-        std::vector<STaskOfDay>& list = perDay[static_cast<size_t>(i)];
-        OrgShellSort(list, [](const STaskOfDay& a, const STaskOfDay& b) {
-            return a.timeOfDay < b.timeOfDay ? -1 : (b.timeOfDay < a.timeOfDay ? 1 : 0);
-        });
-        for (const STaskOfDay& entry : list) {
+        for (const SOrgAgendaOccurrence& entry : perDay[static_cast<size_t>(i)]) {
             const COrgItem& task = *entry.task;
-            COrgDateTime start;
-            COrgDateTime end;
-            OrgGetOccurrenceTimes(task, date, true, start, end);
+            const COrgDateTime& start = entry.start;
+            const COrgDateTime& end = entry.end;
             QString line = HourMinute(start) + QStringLiteral(" - ") + HourMinute(end) + QLatin1Char(' ') +
                            task.GetTitle() + QStringLiteral("\t\t");
             if (line.size() > 100)

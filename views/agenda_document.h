@@ -89,6 +89,21 @@ private:
     COrgDateTime m_firstDay;
 };
 
+// One occurrence of a task as the agenda lists it: its day, and its times on that day.
+struct SOrgAgendaOccurrence {
+    int dayIndex = 0; // from the request's first day
+    COrgDateTime day;
+    COrgDateTime start;
+    COrgDateTime end;
+    const COrgItem* task = nullptr; // valid while the caller holds the document lock
+};
+// The occurrences of the folder's tasks on each day of the request (its first day, days, folder
+// and filter), each day's in the order the page lists them: by the start's time of day. What the
+// page shows and what the command line prints come from here. The caller holds the document
+// lock for as long as it reads the task pointers.
+std::vector<std::vector<SOrgAgendaOccurrence>> OrgAgendaOccurrences(const SOrgAgendaRequest& request,
+                                                                    COrgDocument* doc = nullptr);
+
 // Builds the page for a request from the tasks of the document (null: the current one).
 COrgAgendaDocument OrgBuildAgenda(const SOrgAgendaRequest& request, COrgDocument* doc = nullptr);
 

@@ -12,6 +12,7 @@
 #include "exchange/csv_export.h"
 #include "exchange/ui/csv_import_dialog.h"
 #include "exchange/ui/document_exchange_dialogs.h"
+#include "exchange/ui/exchange_folder_dialog.h"
 #include "exchange/ui/html_export_dialog.h"
 #include "exchange/ui/html_print.h"
 #include "finding/ui/search_tool_dialog.h"
@@ -148,6 +149,18 @@ void COrgCommandRouter::Run(int command) {
         return;
     case OrgCmdImportCsv:
         OrgShowImportCsvDialog(&m_window, m_views.CurrentFolder());
+        return;
+    case OrgCmdImportIcal:
+        OrgShowImportIcalDialog(&m_window, m_views.CurrentFolder());
+        return;
+    case OrgCmdExportIcal:
+        OrgShowExportIcalDialog(&m_window, m_views.CurrentFolder());
+        return;
+    case OrgCmdImportVCard:
+        OrgShowImportVCardDialog(&m_window, m_views.CurrentFolder());
+        return;
+    case OrgCmdExportVCard:
+        OrgShowExportVCardDialog(&m_window, m_views.CurrentFolder());
         return;
     case OrgCmdImportDocument:
         OrgShowImportDocumentDialog(&m_window);

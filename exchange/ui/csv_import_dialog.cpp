@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,6 +73,13 @@ bool COrgCsvGridModel::SetDelimiterText(const QString& text) {
     return changed;
 }
 
+bool COrgCsvGridModel::SetEncoding(const SOrgTextEncoding& encoding) {
+    beginResetModel();
+    const bool changed = m_import.SetEncoding(encoding);
+    endResetModel();
+    return changed;
+}
+
 void COrgCsvGridModel::AssignVariable(int column, const QString& variable) {
     if (column < 0 || column >= m_import.ColumnCount())
         return;
@@ -115,6 +123,19 @@ COrgCsvImportDialog::COrgCsvImportDialog(std::unique_ptr<COrgCsvImport> import, 
     m_header->setObjectName(QStringLiteral("header"));
     m_header->setChecked(m_import->HasHeader());
     optionsLayout->addWidget(m_header);
+
+    // Files from other countries' programs come in their code pages; the guess is shown so that
+    // a user who sees wrong letters knows what to change.
+    optionsLayout->addWidget(new QLabel(QStringLiteral("Encoding:"), options));
+    m_encoding = new QComboBox(options);
+    m_encoding->setObjectName(QStringLiteral("encoding"));
+    for (const SOrgTextEncodingChoice& choice : OrgTextEncodingChoices()) {
+        QString caption = choice.caption;
+        if (choice.encoding.kind == SOrgTextEncoding::Auto)
+            caption += QStringLiteral(": ") + OrgTextEncodingName(m_import->UsedEncoding());
+        m_encoding->addItem(caption);
+    }
+    optionsLayout->addWidget(m_encoding);
     optionsLayout->addStretch(1);
     layout->addWidget(options);
 
@@ -134,6 +155,11 @@ COrgCsvImportDialog::COrgCsvImportDialog(std::unique_ptr<COrgCsvImport> import, 
     });
     connect(m_delimiter, &QLineEdit::editingFinished, this, [this] { ApplyDelimiter(true); });
     connect(m_header, &QCheckBox::toggled, m_model, &COrgCsvGridModel::SetHeader);
+    connect(m_encoding, &QComboBox::activated, this, [this](int index) {
+        const auto& choices = OrgTextEncodingChoices();
+        if (index >= 0 && index < static_cast<int>(choices.size()))
+            m_model->SetEncoding(choices[static_cast<size_t>(index)].encoding);
+    });
     resize(760, 480);
 }
 

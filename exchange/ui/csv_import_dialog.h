@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 class QTableView;
@@ -36,6 +37,8 @@ public:
     // grid stays as it was.
     void SetHeader(bool header);
     bool SetDelimiterText(const QString& text);
+    // Reads the file again in another encoding (the grid keeps its shape and assignments).
+    bool SetEncoding(const SOrgTextEncoding& encoding);
     // Gives a column of the grid its variable; a column outside the grid changes nothing.
     void AssignVariable(int column, const QString& variable);
 
@@ -55,6 +58,8 @@ public:
     COrgCsvGridModel* GridModel() const { return m_model; }
     QLineEdit* DelimiterEdit() const { return m_delimiter; }
     QCheckBox* HeaderBox() const { return m_header; }
+    // "Encoding:": Automatic (showing what the guess chose), UTF-8, UTF-16, the code pages.
+    QComboBox* EncodingBox() const { return m_encoding; }
     // The column menu now open (it closes by itself after a choice), or null.
     QMenu* ColumnMenu() const { return m_menu; }
 
@@ -74,6 +79,7 @@ private:
     QTableView* m_grid = nullptr;
     QLineEdit* m_delimiter = nullptr;
     QCheckBox* m_header = nullptr;
+    QComboBox* m_encoding = nullptr;
     QPointer<QMenu> m_menu;
 };
 

@@ -114,6 +114,58 @@ TEST(CsvHeader, AboveFourOnTheFirstLineMakesAHeader) {
     }
 }
 
+TEST(CsvHeader, FieldNamesOfAddressBooksInOtherLanguagesMakeAHeader) {
+    struct SCase {
+        const char* text;
+        QChar delimiter;
+        bool header;
+    };
+    const SCase cases[] = {
+        {"Vorname;Nachname;Firma;Straße;PLZ;Ort;Telefon (privat);E-Mail-Adresse\r\nx", ';', true},
+        {"Imię;Nazwisko;Ulica;Kod pocztowy;Miasto;Telefon\r\nx", ';', true},
+        {"Jméno,Příjmení,Ulice,Město,PSČ,Telefon\r\nx", ',', true},
+        {"Prénom;Nom;Société;Adresse;Ville;Code postal;Téléphone\r\nx", ';', true},
+        {"Nombre,Apellidos,Empresa,Dirección,Ciudad,Teléfono móvil\r\nx", ',', true},
+        {"Nome;Cognome;Indirizzo;Città;CAP;Cellulare\r\nx", ';', true},
+        {"Voornaam;Achternaam;Straat;Postcode;Woonplaats;Mobiel\r\nx", ';', true},
+        {"\"First Name\"\t\"Last Name\"\t\"Company\"\r\nx", '\t', true},
+        // Data, even where a word or two look like field names.
+        {"Jan;Kowalski;ul. Długa 5;00-950;Warszawa\r\nx", ';', false},
+        {"Mario;Rossi;Via Roma 1;Roma;Telefono\r\nx", ';', false},
+        {"Jan;Nowak;Firma;Miasto;jan@example.pl\r\nx", ';', false},
+        // Field names, but cut at the wrong character they are one field.
+        {"Vorname;Nachname;Telefon;Ort\r\nx", ',', false},
+        // Two English words alone stay with the score (4, not a header).
+        {"Name;Phone\r\n", ';', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(OrgCsvLooksLikeHeader(QString::fromUtf8(c.text), c.delimiter), c.header);
+    }
+}
+
+TEST(CsvDelimiter, TabsWinOnlyWhenMoreFrequentThanBoth) {
+    struct SCase {
+        const char* text;
+        QChar delimiter;
+        bool decided;
+    };
+    const SCase cases[] = {
+        {"First\tLast\tCity\r\nAda\tQuill\tAshby", '\t', true},
+        {"Smith, John\tSmith\tAshby, Kent\tUK", '\t', true},
+        // As many tabs as commas: the old rule, which picks the comma.
+        {"a,b\tc", ',', true},
+        {"a;b,c\td", ';', false},
+        {"a\tb;c;d", ';', true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SOrgCsvDelimiterGuess guess = OrgCsvGuessDelimiter(QString::fromUtf8(c.text));
+        EXPECT_EQ(guess.delimiter, c.delimiter);
+        EXPECT_EQ(guess.decided, c.decided);
+    }
+}
+
 TEST(CsvRecords, LineEndsEmptyLinesAndTrailingPieces) {
     struct SCase {
         const char* text;

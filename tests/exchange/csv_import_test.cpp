@@ -317,6 +317,33 @@ TEST_F(CsvImportTest, RealWorldFiles) {
          {{0, 0, QString::fromUtf8("Müller")},
           {1, 1, QString::fromUtf8("François")},
           {1, 3, "01 55 50 20 20"}}},
+        // Central European letters in their Windows page, field names in Polish.
+        {"contacts_pl_cp1250.csv",
+         QLatin1Char(';'),
+         true,
+         6,
+         3,
+         {{0, 0, QString::fromUtf8("Łucja")},
+          {0, 1, QString::fromUtf8("Żółkiewska")},
+          {0, 4, QString::fromUtf8("Łódź")},
+          {2, 1, QString::fromUtf8("Šťastný")}}},
+        // German field names, which the English words alone do not score as a header.
+        {"contacts_de_utf8.csv",
+         QLatin1Char(';'),
+         true,
+         8,
+         2,
+         {{0, 3, QString::fromUtf8("Hauptstraße 7")}, {1, 1, QString::fromUtf8("Öztürk")}, {1, 2, ""}}},
+        // A spreadsheet's "Unicode text": UTF-16LE with its mark, tab-separated.
+        {"contacts_unicode_text.txt",
+         QLatin1Char('\t'),
+         true,
+         5,
+         3,
+         {{0, 1, QString::fromUtf8("Østergaard")},
+          {1, 0, QString::fromUtf8("Νίκος")},
+          {2, 2, QString::fromUtf8("ООО «Север»")},
+          {2, 3, QString::fromUtf8("Санкт-Петербург")}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -331,6 +358,28 @@ TEST_F(CsvImportTest, RealWorldFiles) {
         for (const auto& [row, column, text] : c.cells)
             EXPECT_EQ(import.Cell(row, column), text) << row << "," << column;
     }
+}
+
+TEST_F(CsvImportTest, AnotherEncodingRereadsTheFileKeepingTheGrid) {
+    COrgCsvImport import;
+    ASSERT_TRUE(import.LoadFile(OrgTestDataPath("csv/contacts_pl_cp1250.csv")));
+    EXPECT_EQ(import.UsedEncoding(), SOrgTextEncoding::Page(1250));
+    import.AssignVariable(4, QStringLiteral("[Personal] City"));
+    // What the old import read: the Western page.
+    ASSERT_TRUE(import.SetEncoding(SOrgTextEncoding::Page(1252)));
+    EXPECT_EQ(import.Cell(0, 4), QString::fromUtf8("£ódŸ"));
+    EXPECT_EQ(import.AssignedVariable(4), "[Personal] City");
+    EXPECT_TRUE(import.HasHeader());
+    ASSERT_TRUE(import.SetEncoding({}));
+    EXPECT_EQ(import.Cell(0, 4), QString::fromUtf8("Łódź"));
+    ASSERT_EQ(import.Import(QStringLiteral("\\Friends"), &m_doc), 3);
+    EXPECT_EQ(Item(0).Vars().GetString("[Personal] City"), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(Item(0).GetTitle(), QString());
+
+    // A text given rather than read has no bytes to read again.
+    COrgCsvImport given;
+    given.SetText(QStringLiteral("a;b\r\n"));
+    EXPECT_FALSE(given.SetEncoding(SOrgTextEncoding::Page(1250)));
 }
 
 TEST_F(CsvImportTest, ARealWorldFileBecomesContacts) {

@@ -6,6 +6,7 @@
 #include "exchange/template_store.h"
 #include "exchange/ui/csv_import_dialog.h"
 #include "exchange/ui/document_exchange_dialogs.h"
+#include "exchange/ui/exchange_folder_dialog.h"
 #include "exchange/ui/html_export_dialog.h"
 #include "exchange/ui/html_print.h"
 #include "exchange/ui/template_editor_dialog.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -354,6 +356,36 @@ TEST_F(ExchangeDialogsTest, CsvDelimiterAndHeaderOptionsReshapeTheGrid) {
     EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before);
 }
 
+TEST_F(ExchangeDialogsTest, CsvEncodingBoxShowsTheGuessAndRereadsTheFile) {
+    auto dialog = OpenCsv(m_ui, "\\", OrgTestDataPath("csv/contacts_pl_cp1250.csv"));
+    ASSERT_NE(dialog, nullptr);
+    auto* encoding = Child<QComboBox>(*dialog, "encoding");
+    EXPECT_EQ(encoding->currentIndex(), 0);
+    EXPECT_EQ(encoding->currentText(), "Automatic: windows-1250");
+    EXPECT_EQ(dialog->Grid()->model()->index(0, 4).data().toString(), QString::fromUtf8("Łódź"));
+    const int western = encoding->findText("windows-1252 (Western European)");
+    ASSERT_GE(western, 0);
+    encoding->setCurrentIndex(western);
+    emit encoding->activated(western);
+    EXPECT_EQ(dialog->Grid()->model()->index(0, 4).data().toString(), QString::fromUtf8("£ódŸ"));
+    EXPECT_TRUE(dialog->Import().HasHeader());
+}
+
+TEST_F(ExchangeDialogsTest, ExchangeFolderDialogListsEveryFolderWithTheCurrentChosen) {
+    COrgExchangeFolderDialog dialog("Import : vCard -> Contacts",
+                                    "File the imported contacts in the folder:", "\\Friends");
+    QStringList folders;
+    for (int i = 0; i < dialog.FolderBox()->count(); ++i)
+        folders << dialog.FolderBox()->itemText(i);
+    EXPECT_EQ(folders, (QStringList{"\\", "\\Inbox", "\\Friends"}));
+    EXPECT_EQ(dialog.Folder(), "\\Friends");
+    dialog.FolderBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.Folder(), "\\Inbox");
+    // A folder that is not there leaves the root chosen.
+    COrgExchangeFolderDialog gone("Export", "Export from:", "\\Gone");
+    EXPECT_EQ(gone.Folder(), "\\");
+}
+
 TEST_F(ExchangeDialogsTest, CsvImportCommandStopsWhenTheUserCancelsOrTheFileIsUnreadable) {
     m_ui.QueueAnswer(OrgIdCancel);
     EXPECT_FALSE(OrgShowImportCsvDialog(nullptr, "\\Friends"));
@@ -381,9 +413,10 @@ TEST_F(ExchangeDialogsTest, CsvGridOfAHundredThousandRecordsOpensAtOnce) {
     QCoreApplication::processEvents();
     // Generous for a loaded machine; copying every cell into widgets takes far longer.
     EXPECT_LT(timer.elapsed(), 4000);
-    // The first line does not look like field names, so it is a record too.
-    EXPECT_EQ(dialog->Grid()->model()->rowCount(), 100001);
-    EXPECT_EQ(dialog->Grid()->model()->index(100000, 0).data().toString(), "Ann99999");
+    // The first line is made of address-book field names ("First", "Last", "E-mail", "City"),
+    // so it is the header, and every other line a record.
+    EXPECT_EQ(dialog->Grid()->model()->rowCount(), 100000);
+    EXPECT_EQ(dialog->Grid()->model()->index(99999, 0).data().toString(), "Ann99999");
 }
 
 // --- HTML export ------------------------------------------------------------------------------
