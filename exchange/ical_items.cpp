@@ -243,6 +243,8 @@ SLocalTime ToLocal(icalproperty* property, icaltimetype t, const CZones& zones, 
 // Import mapping.
 
 struct SMapped {
+    // From the blank item made once per file: a fresh item would read the clock.
+    explicit SMapped(const COrgItem& blank) : item(blank) {}
     COrgItem item;
     QString uid;
     QString recurrenceId; // the RECURRENCE-ID line of a changed occurrence; empty for the series
@@ -917,12 +919,6 @@ void AddCommon(icalcomponent* c, const COrgItem& item, const CExporter& out) {
     const int priority = item.GetPriority();
     icalcomponent_add_property(c, icalproperty_new_priority(PriorityToIcal(priority)));
     AddX(c, kXPriority, QString::number(priority));
-}
-
-// The weekday of a date, Sunday = 0.
-int DayOfWeek(qint64 day) {
-    // 1899-12-30 was a Saturday.
-    return static_cast<int>(((day + 6) % 7 + 7) % 7);
 }
 
 // The first day on or after the start on which the rule occurs; -1 when none within a long while.

@@ -28,6 +28,7 @@ inline const QString kOrgVCardNoCards = QStringLiteral("The file holds no vCard.
 
 // A card as a contact: its fields, what it kept, and its picture (bytes to store, or a path).
 struct SOrgVCardContact {
+    explicit SOrgVCardContact(const COrgItem& from) : item(from) {}
     COrgItem item;     // a contact with its fields set; no GUID, folder or times yet
     QString uid;       // the card's UID, or a key made from its content when it has none
     QStringList kept;  // the kinds of property kept as text, for the report

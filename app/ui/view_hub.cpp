@@ -616,9 +616,11 @@ QWidget* COrgViewHub::BuildCalendarPanel(COrgItemListView* list) {
     connect(m_calendarPanel, &COrgCalendarDlg::SelectionChanged, this, [this] { OnSelectionChanged(); });
     connect(m_calendarPanel, &COrgCalendarDlg::ActionRequested, this,
             [this](const SOrgCalendarAction& action) {
-                if (action.kind == SOrgCalendarAction::OpenTask)
+                if (action.kind == SOrgCalendarAction::OpenTask) {
+                    // The task opened is the one selected, as after a click.
+                    LocateItem(action.guid);
                     m_window.OpenItemEditor(action.guid);
-                else if (action.kind == SOrgCalendarAction::CreateTask)
+                } else if (action.kind == SOrgCalendarAction::CreateTask)
                     emit NewTaskRequested(action.start);
             });
     connect(m_calendarPanel, &COrgCalendarDlg::ItemCommandRequested, this,

@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "app/ui/organizer_dlg.h"
 #include "base/date_math.h"
+#include "editors/ui/item_edit_dlg.h"
 #include "exchange/html_export.h"
 #include "exchange/html_page.h"
 #include "exchange/ui/html_export_dialog.h"
@@ -14,6 +15,7 @@
 #include "support/item_builder.h"
 #include "support/test_support.h"
 #include "support/widget_find.h"
+#include "ui/modal_dialogs.h"
 #include "views/ui/calendar_day_view_ctrl.h"
 #include "views/ui/calendar_month_view_ctrl.h"
 #include "views/ui/calendar_panel_dlg.h"
@@ -351,7 +353,8 @@ TEST_F(CalendarViewTest, ClicksSelectMenusAskAndTheTooltipTells) {
 
     // The day captions offer the number of days, with the wheel's hint after.
     m_ui.ChooseMenuEntry(QStringLiteral("3 days"));
-    QContextMenuEvent captions(QContextMenuEvent::Mouse, QPoint(view->CellRect(2, 0).center().x(), 5));
+    const QPoint captionsAt(view->CellRect(2, 0).center().x(), 5);
+    QContextMenuEvent captions(QContextMenuEvent::Mouse, captionsAt, view->mapToGlobal(captionsAt));
     QApplication::sendEvent(view, &captions);
     EXPECT_EQ(view->View().DaysShown(), 3);
     EXPECT_EQ(view->LastHint(), QStringLiteral("You can also use Ctrl+Mouse wheel"));
@@ -360,7 +363,8 @@ TEST_F(CalendarViewTest, ClicksSelectMenusAskAndTheTooltipTells) {
     // A free cell offers a new task there.
     QSignalSpy actions(panel.get(), &COrgCalendarDlg::ActionRequested);
     m_ui.ChooseMenuEntry(QStringLiteral("Create new task here\t(double click)"));
-    QContextMenuEvent free(QContextMenuEvent::Mouse, view->CellRect(2, 16).center());
+    const QPoint freeAt = view->CellRect(2, 16).center();
+    QContextMenuEvent free(QContextMenuEvent::Mouse, freeAt, view->mapToGlobal(freeAt));
     QApplication::sendEvent(view, &free);
     ASSERT_EQ(actions.count(), 1);
     const auto action = actions.takeFirst().at(0).value<SOrgCalendarAction>();
@@ -506,11 +510,20 @@ TEST_F(CalendarMainWindowTest, DoubleClicksMakeATaskAtTheSlotOrOpenOne) {
     view->ScrollToTime(7 * 60);
     const int count = doc->GetItemCount();
 
-    // Saturday 15:00 is free: a new task starts there and is the one selected.
+    // Saturday 15:00 is free: the task editor opens on a new task starting there; OK adds it and
+    // makes it the one selected.
+    QDateTime editorStart;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) {
+        editorStart = Q(editor->Item().GetTaskStart());
+        editor->TitleEdit()->setText(QStringLiteral("Dentist"));
+        editor->accept();
+    });
     QTest::mouseDClick(view, Qt::LeftButton, {}, view->CellRect(6, 15).center());
+    EXPECT_EQ(editorStart, Q(At(1, 20, 15)));
     ASSERT_EQ(doc->GetItemCount(), count + 1);
     const COrgItem& added = doc->GetItemAt(count);
     EXPECT_EQ(added.GetType(), OrgItemTask);
+    EXPECT_EQ(added.GetTitle(), QStringLiteral("Dentist"));
     EXPECT_EQ(Q(added.GetTaskStart()), Q(At(1, 20, 15)));
     EXPECT_EQ(Q(added.GetTaskEnd()), Q(At(1, 20, 15, 15)));
     EXPECT_EQ(window.CurrentTab(), 1);
@@ -520,10 +533,13 @@ TEST_F(CalendarMainWindowTest, DoubleClicksMakeATaskAtTheSlotOrOpenOne) {
     EXPECT_TRUE(window.StatusLabel()->text().startsWith(added.GetTitle() + QStringLiteral(" | Modified: ")))
         << window.StatusLabel()->text().toStdString();
 
-    // A double click on a box opens its task: it becomes the item of the window.
+    // A double click on a box opens its task in the editor; it becomes the item of the window.
     const int box = BoxOf(view->View().Boxes(), lunch, QDate(2024, 1, 17));
     ASSERT_GE(box, 0);
+    QString opened;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) { opened = editor->Item().GetGuid(); });
     QTest::mouseDClick(view, Qt::LeftButton, {}, view->BoxRect(box).center());
+    EXPECT_EQ(opened, lunch);
     EXPECT_EQ(window.CurrentItemGuid(), lunch);
     EXPECT_EQ(doc->GetItemCount(), count + 1);
 
