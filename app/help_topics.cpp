@@ -12,7 +12,7 @@ QString OrgHelpTopicPath(const QString& topic) {
     for (const QString& part : page.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         if (part != QLatin1String("..") && part != QLatin1String("."))
             parts << part;
-    return OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
+    return OrgPathJoin(OrgPathJoin(OrgGetShippedDataFolder(), QStringLiteral("help")),
                        parts.join(QLatin1Char('/')));
 }
 

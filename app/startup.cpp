@@ -1,10 +1,13 @@
 #include "app/startup.h"
 
+#include "app/help_topics.h"
+
 #include "base/options.h"
 #include "base/paths.h"
 #include "base/trace.h"
 #include "platform/desktop.h"
 #include "platform/special_folders.h"
+#include "schedule/reminder_sound.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 
@@ -34,6 +37,15 @@ EOrgStartupResult Abort(const QString& message) {
 }
 } // namespace
 
+QStringList OrgShippedDataLines() {
+    const QString notFound = QStringLiteral("(not found)");
+    const QString sound = OrgResolveSoundFile(kOrgDefaultReminderSound);
+    const QString help = OrgHelpTopicPath(QStringLiteral("index.html"));
+    return {QStringLiteral("shipped data folder: ") + OrgGetShippedDataFolder(),
+            QStringLiteral("reminder sound: ") + (sound.isEmpty() ? notFound : sound),
+            QStringLiteral("help pages: ") + (QFileInfo(help).isFile() ? help : notFound)};
+}
+
 EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
     std::setlocale(LC_ALL, "");
     if (steps.createGlobalFonts)
@@ -42,6 +54,8 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
         CleanUpFirstPortableRun();
 
     OrgLoadSaveOptions(false);
+    for (const QString& line : OrgShippedDataLines())
+        OrgTrace(line);
     COrgOptions& options = OrgGetOptions();
     options.SetInt(kOrgOptUsageCount, options.GetInt(kOrgOptUsageCount, 0) + 1);
 
@@ -71,8 +85,16 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
     if (firstRun && !OrgIsPortableMode())
         OrgSetStartupShortcut();
 
-    // The program takes no command line: the document always comes from the options.
-    QString path = options.GetString(kOrgOptLastOpenDocMainFile, QString());
+    COrgDocument* doc = OrgGetCurDoc();
+    // A database named at start-up is opened in place of the last one; when it cannot be (the
+    // user chose not to in "Access denied", or it does not load), the run goes on as if none had
+    // been named.
+    bool open = !steps.databaseToOpen.isEmpty() && OrgOpenDatabase(steps.databaseToOpen, false, doc);
+    if (!steps.databaseToOpen.isEmpty() && !open)
+        OrgTrace(QStringLiteral("The database named at start-up was not opened: ") + steps.databaseToOpen);
+
+    // Otherwise the document comes from the options.
+    QString path = open ? QString() : options.GetString(kOrgOptLastOpenDocMainFile, QString());
     if (!path.isEmpty()) {
         if (!OrgIsAbsolutePath(path))
             path = OrgPathJoin(OrgGetProgramFolder(), path);
@@ -85,9 +107,7 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
         }
     }
 
-    COrgDocument* doc = OrgGetCurDoc();
-    bool open = false;
-    if (path.isEmpty()) {
+    if (!open && path.isEmpty()) {
         path = defaultMain;
         if (!QFileInfo::exists(path)) {
             // A new, empty database: written to the default place by its first save.

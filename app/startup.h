@@ -4,6 +4,7 @@
 // choosing and opening the database, running the main window, writing the options back.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 enum class EOrgStartupResult {
@@ -16,9 +17,16 @@ struct COrgStartupSteps {
     std::function<void()> runMainWindow;
     // Creates the global fonts (the desktop program only).
     std::function<void()> createGlobalFonts;
+    // A database (folder or main file) named on the command line, opened in place of the last one.
+    QString databaseToOpen;
 };
 
 // The address the "I was supposed to load" message asks people to write to.
 inline const QString kOrgSupportAddress = QStringLiteral("support@divaveviv.example");
 
 EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps);
+
+// Where the shipped files are looked for and what was found, as "name: place" lines ("(not found)"
+// for a file that is missing): written to the trace at start-up and printed by the companion's
+// "paths", so a broken installation shows without a window.
+QStringList OrgShippedDataLines();

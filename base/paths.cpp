@@ -76,6 +76,15 @@ QString OrgGetProgramFolder() {
     return cut == 0 ? executable.left(1) : executable.left(cut);
 }
 
+QString OrgGetShippedDataFolder() {
+    const QString program = OrgGetProgramFolder();
+    // A portable copy carries everything beside itself, even when it was copied out of a prefix.
+    if (program.isEmpty() || OrgIsPortableMode())
+        return program;
+    const QString installed = QDir::cleanPath(OrgPathJoin(program, QStringLiteral("../share/divaveviv")));
+    return QFileInfo(installed).isDir() ? installed : program;
+}
+
 bool OrgIsPortableMode() {
     const int known = g_portable.load();
     if (known)

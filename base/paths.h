@@ -18,6 +18,11 @@ bool OrgIsAbsolutePath(const QString& path);
 
 // The running executable's folder without a trailing separator; empty when it cannot be split off.
 QString OrgGetProgramFolder();
+// Where the files the program ships (help pages, sounds, list backgrounds) are read from: the
+// "share/divaveviv" folder of the prefix an installed executable sits in ("<bin>/../share/divaveviv"),
+// otherwise the program folder itself, as in a build tree or a portable copy. Empty when the
+// program folder is unknown.
+QString OrgGetShippedDataFolder();
 // On when the marker file stands in the program folder; the first answer is kept for the run.
 bool OrgIsPortableMode();
 // Forgets the cached portable-mode answer (tests).

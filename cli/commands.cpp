@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "app/startup.h"
 #include "base/paths.h"
 #include "base/safe_file.h"
 #include "cli/cli_io.h"
@@ -172,6 +173,8 @@ int OrgCliPaths(const COrgCliOptions&) {
     OrgCliPrintLine(stdout, QStringLiteral("default database: ") + OrgGetDefaultDbMainFile());
     OrgCliPrintLine(stdout, QStringLiteral("options file: ") + OrgGetOptionsFile());
     OrgCliPrintLine(stdout, QStringLiteral("log folder: ") + OrgGetLogFolder());
+    for (const QString& line : OrgShippedDataLines())
+        OrgCliPrintLine(stdout, line);
     return 0;
 }
 

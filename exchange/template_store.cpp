@@ -42,7 +42,7 @@ bool OrgIsValidTemplateTitle(const QString& title) {
 COrgTemplateStore::COrgTemplateStore(const QString& folder) : m_folder(folder) {}
 
 COrgTemplateStore COrgTemplateStore::Default() {
-    const QString programStore = OrgPathJoin(OrgGetProgramFolder(), kOrgTemplateStoreFolderName);
+    const QString programStore = OrgPathJoin(OrgGetShippedDataFolder(), kOrgTemplateStoreFolderName);
     if (CanWriteBelow(programStore))
         return COrgTemplateStore(programStore);
     const QString options = OrgGetOptionsFolder();

@@ -21,7 +21,7 @@ class COrgTemplateStore {
 public:
     // A store in the given folder (created when a template is added).
     explicit COrgTemplateStore(const QString& folder);
-    // The installation's store: "export_templates" in the program folder; when that cannot be
+    // The installation's store: "export_templates" in the shipped data folder; when that cannot be
     // written (an installation in a system folder), the one in the options folder.
     static COrgTemplateStore Default();
 

@@ -39,8 +39,8 @@ QString COrgRelationsPane::AttachmentsFolder() const {
 QString COrgRelationsPane::SoundTemplatePath() const {
     if (!m_soundTemplate.isEmpty())
         return m_soundTemplate;
-    const QString programFolder = OrgGetProgramFolder();
-    return programFolder.isEmpty() ? QString() : OrgPathJoin(programFolder, kOrgSoundTemplateName);
+    const QString shipped = OrgGetShippedDataFolder();
+    return shipped.isEmpty() ? QString() : OrgPathJoin(shipped, kOrgSoundTemplateName);
 }
 
 void COrgRelationsPane::Refresh() {

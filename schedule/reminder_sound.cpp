@@ -47,7 +47,7 @@ QString OrgTaskReminderSound(const COrgItem& task) {
 QString OrgResolveSoundFile(const QString& nameArg, const QString& programFolderArg) {
     if (nameArg.trimmed().isEmpty())
         return QString();
-    const QString programFolder = programFolderArg.isEmpty() ? OrgGetProgramFolder() : programFolderArg;
+    const QString programFolder = programFolderArg.isEmpty() ? OrgGetShippedDataFolder() : programFolderArg;
     // Names may come from databases made on Windows, with backslashes.
     const qsizetype cut = qMax(nameArg.lastIndexOf(QLatin1Char('/')), nameArg.lastIndexOf(QLatin1Char('\\')));
     const QString fileName = nameArg.mid(cut + 1);

@@ -24,10 +24,10 @@ QString OrgReminderSoundToPlay(EOrgReminderSound choice, const QString& customTe
 QString OrgTaskReminderSound(const COrgItem& task);
 
 // The file to play for a sound name: ".wav" is added when the name has no extension; a name
-// that names no file is looked for in "sounds" under the program folder. A relative name is
-// taken relative to the program folder (where the shipped sounds are), not to whatever folder
-// the program was started from. Empty when no file is found. An empty programFolder means the
-// running executable's folder.
+// that names no file is looked for in "sounds" under the given folder. A relative name is taken
+// relative to that folder (where the shipped sounds are), not to whatever folder the program was
+// started from. Empty when no file is found. An empty programFolder means the running program's
+// shipped data folder.
 QString OrgResolveSoundFile(const QString& name, const QString& programFolder = QString());
 
 // Why a resolved sound file cannot be played, in words for the user ("the file ... is not

@@ -201,5 +201,5 @@ QString OrgListBackgroundPath(int listType) {
     if (name.isEmpty())
         return QString();
     return OrgListBackgroundPath(name, OrgGetOptions().GetBool(kOrgOptShowBkgImagesOnLists),
-                                 OrgGetProgramFolder());
+                                 OrgGetShippedDataFolder());
 }

@@ -70,5 +70,5 @@ QString OrgListBackgroundName(int listType);
 // The file to load as the list's background: empty when the option is off, the list has none or
 // the file is not there. A relative name is looked up in "images" under the program folder.
 QString OrgListBackgroundPath(const QString& name, bool showImages, const QString& programFolder);
-// The same, with the option and the program folder of this installation.
+// The same, with the option and the shipped data folder of this installation.
 QString OrgListBackgroundPath(int listType);

@@ -92,6 +92,23 @@ TEST_F(PathsTest, PortableModeAndItsCache) {
     EXPECT_FALSE(OrgIsPortableMode());
 }
 
+// Shipped files are read from the prefix's share folder of an installed program, from beside the
+// executable in a build tree, and from beside it in a portable copy even when a prefix is there.
+TEST_F(PathsTest, ShippedDataFolder) {
+    EXPECT_EQ(OrgGetShippedDataFolder(), m_dir.filePath("program"));
+    // A share folder without the program's own folder in it is some other installation's.
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("share/other")));
+    EXPECT_EQ(OrgGetShippedDataFolder(), m_dir.filePath("program"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("share/divaveviv")));
+    EXPECT_EQ(OrgGetShippedDataFolder(), m_dir.filePath("share/divaveviv"));
+    OrgWriteFileBytes(m_dir.filePath("program/portable_on.txt"), "portable");
+    OrgResetPortableModeCache();
+    EXPECT_EQ(OrgGetShippedDataFolder(), m_dir.filePath("program"));
+    OrgSetExecutablePathForTests(QStringLiteral("divaveviv"));
+    OrgResetPortableModeCache();
+    EXPECT_EQ(OrgGetShippedDataFolder(), QString());
+}
+
 TEST_F(PathsTest, AMissingDocumentsFolderIsMade) {
     ASSERT_TRUE(QDir(m_dir.filePath("home/Documents")).removeRecursively());
     EXPECT_EQ(OrgGetDataFolder(true), m_dir.filePath("home/Documents/My Divaveviv Documents"));

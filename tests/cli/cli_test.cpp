@@ -446,7 +446,7 @@ TEST_F(CliTest, AWrongPasswordThatDeciphersToGarbageIsRefusedAndNothingWritten) 
     EXPECT_FALSE(QFileInfo::exists(Path("out")));
 }
 
-TEST_F(CliTest, PathsPrintsTheSixPlaces) {
+TEST_F(CliTest, PathsPrintsThePlacesAndTheShippedFiles) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("home/.config")));
@@ -455,8 +455,9 @@ TEST_F(CliTest, PathsPrintsTheSixPlaces) {
     const CRun run = RunCli({QStringLiteral("paths")}, {}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-    const QStringList names = {"program folder",   "portable mode", "data folder",
-                               "default database", "options file",  "log folder"};
+    const QStringList names = {"program folder",      "portable mode",  "data folder",
+                               "default database",    "options file",   "log folder",
+                               "shipped data folder", "reminder sound", "help pages"};
     ASSERT_EQ(lines.size(), names.size()) << run.out.toStdString();
     for (int i = 0; i < names.size(); ++i)
         EXPECT_TRUE(lines[i].startsWith(names[i] + QStringLiteral(": "))) << lines[i].toStdString();
@@ -468,6 +469,10 @@ TEST_F(CliTest, PathsPrintsTheSixPlaces) {
     EXPECT_EQ(lines[4],
               QStringLiteral("options file: ") + Path("home/.config/Brimwald/Divaveviv/org_options.ini"));
     EXPECT_EQ(lines[5], QStringLiteral("log folder: ") + Path("home/.local/state/divaveviv/LOGS"));
+    // In the build tree the companion ships nothing beside itself; the installed tree is the
+    // install test's.
+    EXPECT_EQ(lines[6].mid(21), lines[0].mid(16));
+    EXPECT_EQ(lines[7], QStringLiteral("reminder sound: (not found)"));
 }
 
 TEST_F(CliTest, ATraceIsWrittenOnlyWhenAskedAndNeverBesideTheProgram) {
