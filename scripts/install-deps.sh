@@ -13,6 +13,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth imagemagick
   libx11-dev libxcb-keysyms1-dev
+  desktop-file-utils appstream shared-mime-info librsvg2-bin groff-base dpkg-dev file
 )
 
 missing=()

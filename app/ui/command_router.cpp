@@ -1,6 +1,7 @@
 #include "app/ui/command_router.h"
 
 #include "app/command_table.h"
+#include "app/help_topics.h"
 #include "app/item_commands.h"
 #include "app/ui/date_calculator_dialog.h"
 #include "app/ui/hotkey_dialog.h"
@@ -135,8 +136,7 @@ void COrgCommandRouter::Run(int command) {
         NewItem(OrgItemTask, true);
         return;
     case OrgCmdHelpIndex:
-        OrgDesktop().OpenUrl(OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
-                                         QStringLiteral("index.html")));
+        OrgDesktop().OpenUrl(OrgHelpTopicPath(QStringLiteral("index.html")));
         return;
     case OrgCmdAbout:
         OrgDesktop().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
@@ -163,7 +163,7 @@ void COrgCommandRouter::Run(int command) {
         OrgShowExportVCardDialog(&m_window, m_views.CurrentFolder());
         return;
     case OrgCmdImportDocument:
-        OrgShowImportDocumentDialog(&m_window);
+        ImportDocument();
         return;
     case OrgCmdExportDocument:
         OrgShowExportDocumentDialog(&m_window, m_views.ShownGuids(), m_views.CurrentSelection());
@@ -337,20 +337,27 @@ void COrgCommandRouter::OpenDatabase() {
     const std::optional<QString> path = OrgDesktop().ChooseOpenFile(
         QStringLiteral("Select a file"), QStringLiteral("Divaveviv documents|*.organizer||"),
         OrgGetDataFolder(false));
-    if (!path)
-        return;
+    if (path)
+        OpenDatabaseFile(*path);
+}
+
+void COrgCommandRouter::OpenDatabaseFile(const QString& path) {
     COrgDocument* doc = OrgGetCurDoc();
-    if (OrgFolderPathsEqual(QFileInfo(*path).absoluteFilePath(),
+    if (OrgFolderPathsEqual(QFileInfo(OrgDatabaseMainFile(path)).absoluteFilePath(),
                             QFileInfo(doc->GetMainFilePath()).absoluteFilePath())) {
         OrgDesktop().MessageBox(QStringLiteral("You are currently working with this database, aborting"));
         return;
     }
     m_views.ClearDisplayPane();
     OrgCloseDatabase(true, doc);
-    if (!OrgOpenDatabase(*path, false, doc))
+    if (!OrgOpenDatabase(path, false, doc))
         OrgOpenDatabase(OrgGetDefaultDbMainFile(), false, doc);
     m_views.RefreshFolderTree();
     m_views.RestoreRecentPlace();
+}
+
+void COrgCommandRouter::ImportDocument(const QString& path) {
+    OrgShowImportDocumentDialog(&m_window, path);
 }
 
 void COrgCommandRouter::OpenSmartBox() {

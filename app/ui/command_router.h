@@ -31,6 +31,11 @@ public:
     void NewFolder();
     // Deletes the selected folder after asking; the root only beeps.
     void DeleteSelectedFolder();
+    // Closes the open database and opens the one at path (a folder or its main file); falls back
+    // to the default database when it cannot be opened.
+    void OpenDatabaseFile(const QString& path);
+    // "Import : Zumbrel document", its source field filled with path when one is given.
+    void ImportDocument(const QString& path = QString());
 
 private:
     void OpenDatabase();

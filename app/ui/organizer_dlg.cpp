@@ -2,6 +2,7 @@
 
 #include "app/command_table.h"
 #include "app/hotkeys.h"
+#include "app/launch_path.h"
 #include "app/ui/command_router.h"
 #include "app/ui/global_hotkeys.h"
 #include "base/options.h"
@@ -501,6 +502,21 @@ void COrganizerDlg::ShowFromTray() {
     showNormal();
     raise();
     activateWindow();
+}
+
+void COrganizerDlg::OpenLaunchPath(const QString& argument) {
+    const SOrgLaunchPath launch = OrgClassifyLaunchPath(argument);
+    if (launch.kind == EOrgLaunchPathKind::None)
+        return;
+    ShowFromTray();
+    if (const QString problem = OrgLaunchPathProblem(launch); !problem.isEmpty()) {
+        OrgDesktop().MessageBox(problem);
+        return;
+    }
+    if (launch.kind == EOrgLaunchPathKind::Database)
+        m_router->OpenDatabaseFile(launch.path);
+    else
+        m_router->ImportDocument(launch.path);
 }
 
 void COrganizerDlg::HideToTray() {

@@ -62,6 +62,10 @@ public:
     void SetExitWithoutSaving() { m_exitWithoutSaving = true; }
     // Back from the tray (or from minimised) and in front.
     void ShowFromTray();
+    // A path the program was started with, or that a later start handed over: a database is
+    // opened in place of the open one, any other file offered to the document import; one that
+    // cannot be opened is explained. The window comes to the front either way.
+    void OpenLaunchPath(const QString& argument);
     bool HasTray() const { return m_tray != nullptr; }
     COrgGlobalHotKeys* HotKeys() const { return m_hotKeys; }
     // The windows reminders open in.

@@ -137,7 +137,9 @@ bool OrgShowExportDocumentDialog(QWidget* parent, const QStringList& displayed, 
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool OrgShowImportDocumentDialog(QWidget* parent) {
+bool OrgShowImportDocumentDialog(QWidget* parent, const QString& path) {
     COrgImportDocumentDialog dialog(parent);
+    if (!path.isEmpty())
+        dialog.PathEdit()->setText(path);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -62,4 +62,4 @@ private:
 
 // Run the dialogs modally; true when an export or import was attempted.
 bool OrgShowExportDocumentDialog(QWidget* parent, const QStringList& displayed, const QStringList& selected);
-bool OrgShowImportDocumentDialog(QWidget* parent);
+bool OrgShowImportDocumentDialog(QWidget* parent, const QString& path = QString());

@@ -26,12 +26,14 @@ protected:
         OrgResetOptionsForTests();
     }
     // One start of the program; the options are read from and written to the file each time.
-    EOrgStartupResult Start() {
+    EOrgStartupResult Start(const QString& named = QString()) {
         m_ran = false;
         OrgResetOptionsForTests();
         COrgStartupSteps steps;
+        steps.databaseToOpen = named;
         steps.runMainWindow = [this] {
             m_ran = true;
+            m_opened = OrgGetCurDoc()->GetMainFilePath();
             m_markLive = OrgIsOpenMarkLive(DefaultMain(), kOrgOpenMarkLiveSeconds);
         };
         const EOrgStartupResult result = OrgRunStartup(steps);
@@ -51,6 +53,7 @@ protected:
     COrgFakeDesktop m_ui;
     COrgDesktopGuard m_guard{&m_ui};
     bool m_ran = false;
+    QString m_opened;        // the database the window ran on
     bool m_markLive = false; // the default database's open mark, while the window ran
 };
 
@@ -195,4 +198,36 @@ TEST_F(StartupTest, PortableCopyKeepsTheUninstallerWhenDataExists) {
     QDir().mkpath(Data()); // the installed program's data
     ASSERT_EQ(Start(), EOrgStartupResult::Ran);
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("program/unins000.exe")));
+}
+
+// A database named on the command line is opened in place of the last one; one that cannot be
+// opened leaves the run as it would have been without it.
+TEST_F(StartupTest, NamedDatabaseIsOpenedInPlaceOfTheLastOne) {
+    ASSERT_EQ(Start(), EOrgStartupResult::Ran);
+    const QString last = m_dir.filePath("last/_main_data.organizer");
+    const QString named = m_dir.filePath("named/_main_data.organizer");
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("last")) && QDir().mkpath(m_dir.filePath("named")));
+    SaveDatabase(last, 1);
+    SaveDatabase(named, 2);
+    OrgResetOptionsForTests();
+    OrgLoadSaveOptions(false);
+    OrgGetOptions().SetString(kOrgOptLastOpenDocMainFile, last);
+    OrgLoadSaveOptions(true);
+    m_ui.Clear();
+
+    ASSERT_EQ(Start(named), EOrgStartupResult::Ran);
+    EXPECT_EQ(m_opened, named);
+    EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join('|').toStdString();
+
+    const QString bad = m_dir.filePath("bad/_main_data.organizer");
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("bad")));
+    OrgWriteFileBytes(bad, "this is not a database");
+    OrgResetOptionsForTests();
+    OrgLoadSaveOptions(false);
+    OrgGetOptions().SetString(kOrgOptLastOpenDocMainFile, last);
+    OrgLoadSaveOptions(true);
+    m_ui.Clear();
+    ASSERT_EQ(Start(bad), EOrgStartupResult::Ran);
+    EXPECT_EQ(m_opened, last);
+    EXPECT_EQ(OrgReadFileBytes(bad), QByteArray("this is not a database"));
 }
