@@ -478,6 +478,36 @@ TEST_F(MainWindowTest, FoldersAreMadeRenamedMovedAndDeletedThroughTheTree) {
     window.ExitProcedure();
 }
 
+// On a dark palette the agenda's plain text and links take the palette's colours; on a light one
+// they stay black and blue, and the day headings keep their colours on both.
+TEST_F(MainWindowTest, TheAgendaIsReadableOnADarkPalette) {
+    COrganizerDlg window;
+    window.show();
+    window.SwitchTab(0);
+    const auto colourOf = [&](const QString& text) {
+        for (QTextBlock block = window.Agenda()->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().contains(text))
+                    return it.fragment().charFormat().foreground().color();
+        return QColor();
+    };
+    const QColor lightText = colourOf(QStringLiteral("Agenda view."));
+    EXPECT_EQ(lightText, QColor(0, 0, 0));
+    EXPECT_EQ(colourOf(QStringLiteral("add...")), QColor(0, 0, 238));
+    const QColor heading = colourOf(QStringLiteral("(today)"));
+
+    QPalette dark = window.Agenda()->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    // As when the desktop turns dark under the running program.
+    window.Agenda()->setPalette(dark);
+    EXPECT_EQ(colourOf(QStringLiteral("Agenda view.")), QColor(220, 220, 220));
+    EXPECT_EQ(colourOf(QStringLiteral("add...")), QColor(120, 170, 255));
+    EXPECT_EQ(colourOf(QStringLiteral("(today)")), heading);
+    window.ExitProcedure();
+}
+
 TEST_F(MainWindowTest, TheAgendaShowsTheDaysTasksAndItsLinksOpenAndAdd) {
     const QDate today = QDate::currentDate();
     const auto todayAt = [&](int hour) {

@@ -1,5 +1,7 @@
 #include "views/ui/agenda_view.h"
 
+#include <QEvent>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -7,6 +9,18 @@
 namespace {
 QColor ColorOf(const SOrgRgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// The page's black text and blue links are meant for a light page: on a dark palette they take
+// the palette's text and link colours, or they would all but vanish. The day headings keep theirs.
+QColor ForegroundOf(const SOrgRgb& rgb, const QPalette& palette) {
+    if (palette.color(QPalette::Base).lightness() < 128) {
+        if (rgb == kOrgAgendaTextColor)
+            return palette.color(QPalette::Text);
+        if (rgb == kOrgAgendaLinkColor)
+            return palette.color(QPalette::Link);
+    }
+    return ColorOf(rgb);
 }
 } // namespace
 
@@ -28,6 +42,12 @@ void COrgAgendaRichEditCtrl::Rebuild() {
     Show(m_view.Document());
 }
 
+void COrgAgendaRichEditCtrl::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        Show(m_view.Document());
+}
+
 void COrgAgendaRichEditCtrl::Show(const COrgAgendaDocument& page) {
     const int scroll = verticalScrollBar()->value();
     document()->clear();
@@ -40,7 +60,7 @@ void COrgAgendaRichEditCtrl::Show(const COrgAgendaDocument& page) {
         format.setFontItalic(run.format.italic);
         format.setFontUnderline(run.format.underline);
         format.setFontPointSize(run.format.height);
-        format.setForeground(ColorOf(run.format.color));
+        format.setForeground(ForegroundOf(run.format.color, palette()));
         if (!run.link.isEmpty()) {
             format.setAnchor(true);
             // A target such as "org_item_add:2" is no valid address (a scheme cannot hold "_"),

@@ -19,6 +19,10 @@ signals:
     // A link was clicked: open a task, or create one at a time.
     void ActionRequested(const SOrgCalendarAction& action);
 
+protected:
+    // A palette change (the desktop turned dark or light) redraws the page in its colours.
+    void changeEvent(QEvent* event) override;
+
 private:
     void Show(const COrgAgendaDocument& page);
 
