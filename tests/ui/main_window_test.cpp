@@ -294,7 +294,12 @@ TEST_F(MainWindowTest, NewItemOnEachTabOpensItsEditorInTheFolderAndOnlyOkAddsIt)
         EXPECT_TRUE(caption.endsWith(QStringLiteral(" [New]"))) << caption.toStdString();
         EXPECT_EQ(folders, QStringList{"\\Work"});
         EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before + 1) << tab;
-        EXPECT_TRUE(ShownTitles(window.ListForTab(tab)).contains(QStringLiteral("Item %1").arg(tab))) << tab;
+        const QString added = OrgGetCurDoc()->GetItemAt(before).GetGuid();
+        if (tab == 1) // the Schedule tab opens on its day grid, where the new task starts
+            EXPECT_TRUE(window.Views().CalendarPanel()->ShownGuids().contains(added));
+        else
+            EXPECT_TRUE(ShownTitles(window.ListForTab(tab)).contains(QStringLiteral("Item %1").arg(tab)))
+                << tab;
         EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(before).GetGuid());
     }
     window.ExitProcedure();
