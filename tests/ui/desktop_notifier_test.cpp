@@ -45,7 +45,8 @@ public:
                                  QStringLiteral("--address=unix:dir=") + m_dir.path()});
         if (!m_process.waitForStarted(5000))
             return;
-        QTest::qWaitFor([this] { return m_process.canReadLine(); }, 5000);
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 5000))
+            return;
         address = QString::fromUtf8(m_process.readLine()).trimmed();
     }
     ~CPrivateBus() {
