@@ -59,6 +59,38 @@ bool OrgIsCommandAvailable(int command) {
     }
 }
 
+bool OrgCommandChangesDatabase(int command) {
+    if ((command >= OrgCmdPriority0 && command <= OrgCmdPriority0 + 10) ||
+        (command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10))
+        return true;
+    switch (command) {
+    case OrgCmdSubscriptions:
+    case OrgCmdImportCsv:
+    case OrgCmdImportDocument:
+    case OrgCmdImportIcal:
+    case OrgCmdImportVCard:
+    case OrgCmdUndo:
+    case OrgCmdPaste:
+    case OrgCmdRemove:
+    case OrgCmdDeleteCompletely:
+    case OrgCmdCompletedToggle:
+    case OrgCmdConvertTask:
+    case OrgCmdConvertToDo:
+    case OrgCmdConvertNote:
+    case OrgCmdConvertContact:
+    case OrgCmdNewItem:
+    case OrgCmdNewTask:
+    case OrgCmdNewToDo:
+    case OrgCmdNewNote:
+    case OrgCmdNewContact:
+    case OrgCmdNewTemporaryTask:
+    case OrgCmdFieldsManager:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int OrgNextTab(int tab, bool forward) {
     return forward ? (tab + 1) % 5 : (tab + 4) % 5;
 }

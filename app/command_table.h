@@ -34,6 +34,10 @@ int OrgMainKeyCommand(EOrgKey key, int modifiers, bool listOrTreeFocused, bool f
 // Whether a command's window is part of this program yet (menus show the others disabled).
 bool OrgIsCommandAvailable(int command);
 
+// Whether a command changes the open database (adds, removes or changes items, folders or its
+// own settings): such commands are disabled while the database is read-only.
+bool OrgCommandChangesDatabase(int command);
+
 // The tab after or before a tab (0 General ... 4 Contacts), wrapping round.
 int OrgNextTab(int tab, bool forward);
 

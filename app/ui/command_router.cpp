@@ -20,6 +20,7 @@
 #include "links/ui/subscriptions_dialog.h"
 #include "platform/desktop.h"
 #include "schedule/reminder_dispatch.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item_operations.h"
@@ -46,6 +47,9 @@ COrgCommandRouter::COrgCommandRouter(COrganizerDlg& window, COrgViewHub& views)
 
 void COrgCommandRouter::Run(int command) {
     if (!OrgIsCommandAvailable(command))
+        return;
+    // Keys and the tray reach commands whose menu entries a read-only database disables.
+    if (OrgCommandChangesDatabase(command) && OrgRefuseChange())
         return;
     switch (command) {
     case OrgCmdNewDatabase:
@@ -279,6 +283,9 @@ void COrgCommandRouter::RunOnFolder(int command, const QString& path) {
 }
 
 void COrgCommandRouter::NewItem(int type, bool temporary, const COrgDateTime* start) {
+    // An editor that could never store its item is not opened at all.
+    if (OrgRefuseChange())
+        return;
     m_views.CommitDisplayPane();
     // Nothing is added until the editor's OK.
     const QString guid = OrgEditNewItem(&m_window, type, m_views.CurrentFolder(), start, temporary);

@@ -132,6 +132,7 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     connect(m_timer, &QTimer::timeout, this, &COrganizerDlg::OnTick);
     m_timer->start();
     BuildTray();
+    UpdateDocumentState();
     BuildHotKeys();
     RestorePlacement();
     qApp->installEventFilter(this);
@@ -167,7 +168,7 @@ void COrganizerDlg::BuildMenus() {
                 // The keyboard table handles the keys; the menu only shows them.
                 if (!entry.shortcut.isEmpty())
                     action->setText(entry.text + QLatin1Char('\t') + entry.shortcut);
-                action->setEnabled(OrgIsCommandAvailable(entry.command));
+                m_commandActions << action;
                 if (entry.command == OrgCmdLargeIcons || entry.command == OrgCmdListMode ||
                     entry.command == OrgCmdDetails) {
                     m_modeActions << action;
@@ -198,7 +199,8 @@ void COrganizerDlg::BuildTray() {
             continue;
         }
         QAction* action = menu->addAction(entry.text);
-        action->setEnabled(OrgIsCommandAvailable(entry.command));
+        action->setData(entry.command);
+        m_commandActions << action;
         connect(action, &QAction::triggered, this, [this, command = entry.command] { RunCommand(command); });
     }
     m_tray->setContextMenu(menu);
@@ -250,6 +252,15 @@ void COrganizerDlg::UpdateModeActions() {
     for (QAction* action : m_modeActions) {
         action->setCheckable(true);
         action->setChecked(list && action->data().toInt() == OrgCmdDetails);
+    }
+}
+
+void COrganizerDlg::UpdateDocumentState() {
+    const bool readOnly = OrgGetCurDoc()->IsReadOnly();
+    setWindowTitle(readOnly ? QStringLiteral("Divaveviv [read only]") : QStringLiteral("Divaveviv"));
+    for (QAction* action : std::as_const(m_commandActions)) {
+        const int command = action->data().toInt();
+        action->setEnabled(OrgIsCommandAvailable(command) && !(readOnly && OrgCommandChangesDatabase(command)));
     }
 }
 

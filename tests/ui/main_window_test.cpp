@@ -17,6 +17,7 @@
 #include "finding/ui/search_tool_dialog.h"
 #include "platform/fake_desktop.h"
 #include "platform/special_folders.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/lifecycle.h"
@@ -841,7 +842,10 @@ TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
         window.RunCommand(OrgCmdOpenDatabase);
         ASSERT_EQ(OrgGetCurDoc()->GetMainFilePath(), other);
         EXPECT_TRUE(OrgGetCurDoc()->IsReadOnly());
-        NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Refused"));
+        EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[read only]")));
+        m_ui.Clear();
+        window.RunCommand(OrgCmdNewNote);
+        EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseReadOnlyDatabase});
         window.RunCommand(OrgCmdSaveNow);
         EXPECT_EQ(window.AdvisorText(), QStringLiteral("Document is 'readonly' and cannot be saved"));
     });

@@ -3,6 +3,7 @@
 #include "app/item_commands.h"
 #include "base/options.h"
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
@@ -40,6 +41,8 @@ constexpr int kCellRole = Qt::UserRole + 2;
 // The item's type, for the type icon of the title cell.
 constexpr int kItemTypeRole = Qt::UserRole + 3;
 constexpr int kEmphasisRole = Qt::UserRole + 4;
+// Subscribed rows are written in this colour: they are another database's, read-only here.
+const QColor kSubscribedTextColor(0, 110, 150);
 // Set when the row's item has gone: the text drawn across the row (may be empty).
 constexpr int kInvalidRole = Qt::UserRole + 5;
 
@@ -91,6 +94,10 @@ public:
             const COrgItem* item = rows.ItemAt(index.row());
             return item ? item->GetType() : 0;
         }
+        case Qt::ForegroundRole: {
+            const COrgItem* item = rows.ItemAt(index.row());
+            return item && item->IsSubscribed() ? QVariant(QBrush(kSubscribedTextColor)) : QVariant();
+        }
         default:
             return {};
         }
@@ -108,7 +115,8 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
-        if (index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
+        if (index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()) &&
+            OrgChangeRefusal({rows.GuidAt(index.row())}).isEmpty())
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -173,8 +181,10 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         if (selected)
             painter->fillRect(rect, option.palette.highlight());
-        const QColor textColor =
-            selected ? option.palette.highlightedText().color() : option.palette.text().color();
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        const QColor textColor = selected                ? option.palette.highlightedText().color()
+                                 : foreground.isValid() ? foreground.value<QBrush>().color()
+                                                        : option.palette.text().color();
         const QRect row = RowRect(rect);
         const QRect firstLine(rect.left(), rect.top(), rect.width(), qMin(rect.height(), lineHeight + 2));
         painter->setPen(textColor);
@@ -753,6 +763,9 @@ bool COrgItemListView::EditCurrentTitle() {
     const QModelIndex current = currentIndex();
     if (column < 0 || !current.isValid() || !OrgListCanEditTitleInPlace(ListType()))
         return false;
+    // Said at once, rather than an editor that would take a title and then drop it.
+    if (OrgRefuseChange({d->model->rows.GuidAt(current.row())}))
+        return true;
     const QModelIndex title = d->model->index(current.row(), column);
     scrollTo(title);
     return edit(title, QAbstractItemView::AllEditTriggers, nullptr);
