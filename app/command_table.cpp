@@ -11,6 +11,8 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
         return focusInCycle && !alt && !shift ? OrgKeyFocusCycle : OrgKeyNone;
     case EOrgKey::F12:
         return (ctrl && shift && alt) ? OrgKeyDiagnostics : OrgKeyNone;
+    case EOrgKey::F1:
+        return mods == 0 ? int(OrgCmdHelpIndex) : int(OrgKeyNone);
     case EOrgKey::N:
         return ctrl ? int(OrgCmdNewItem) : int(OrgKeyNone);
     case EOrgKey::Delete:

@@ -20,7 +20,7 @@ enum EOrgMainKeyAction {
 enum EOrgKeyModifier { OrgModShift = 1, OrgModCtrl = 2, OrgModAlt = 4 };
 
 // The keys the table knows, independent of any toolkit.
-enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12 };
+enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12, F1 };
 
 // What a key press means. listOrTreeFocused tells whether the current item list or the folder
 // tree has the focus (Remove, Delete completely, Open and Copy need it); focusInCycle whether the

@@ -1,6 +1,7 @@
 #include "app/ui/command_router.h"
 
 #include "app/command_table.h"
+#include "app/help_topics.h"
 #include "app/item_commands.h"
 #include "app/ui/date_calculator_dialog.h"
 #include "app/ui/hotkey_dialog.h"
@@ -139,8 +140,7 @@ void COrgCommandRouter::Run(int command) {
         NewItem(OrgItemTask, true);
         return;
     case OrgCmdHelpIndex:
-        OrgDesktop().OpenUrl(OrgPathJoin(OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("help")),
-                                         QStringLiteral("index.html")));
+        OrgShowHelpTopic(kOrgHelpIndexTopic);
         return;
     case OrgCmdAbout:
         OrgDesktop().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")

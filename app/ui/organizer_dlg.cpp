@@ -74,6 +74,8 @@ EOrgKey KeyOf(int qtKey) {
         return EOrgKey::Return;
     case Qt::Key_F12:
         return EOrgKey::F12;
+    case Qt::Key_F1:
+        return EOrgKey::F1;
     default:
         return EOrgKey::Other;
     }
@@ -310,10 +312,12 @@ void COrganizerDlg::showEvent(QShowEvent* event) {
 void COrganizerDlg::StorePlacement() {
     COrgOptions& options = OrgGetOptions();
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // A maximised window stores an empty rectangle, which the next start takes for "maximised".
+    // Removing the key would not do: the options file keeps the keys it is not given.
     if (!isMaximized())
         options.SetRect(kOrgOptMainFrameWinRect, SOrgRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
     else
-        options.Remove(kOrgOptMainFrameWinRect);
+        options.SetRect(kOrgOptMainFrameWinRect, SOrgRect{0, 0, 0, 0});
     const QList<int> lr = m_views->FolderSplitter()->sizes();
     const QList<int> tb = m_views->ListSplitter()->sizes();
     if (!lr.isEmpty())
@@ -468,10 +472,17 @@ void COrganizerDlg::ExitProcedure() {
 }
 
 void COrganizerDlg::Exit() {
-    if (!SaveBeforeExit())
-        return;
-    close();
-    ExitProcedure();
+    {
+        COrgTraceScope scope(__FILE__, __LINE__, QStringLiteral("OnFileExit"));
+        if (!SaveBeforeExit())
+            return;
+        close();
+    }
+    {
+        // The window's end: the exit procedure runs within it.
+        COrgTraceScope scope(__FILE__, __LINE__, QStringLiteral("OnDestroy"));
+        ExitProcedure();
+    }
     qApp->quit();
 }
 

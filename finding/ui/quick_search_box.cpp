@@ -8,6 +8,7 @@
 namespace {
 // The entry's position in the result list, kept on the item: the popup may show it anywhere.
 constexpr int kEntryRole = Qt::UserRole + 1;
+constexpr int kPopupWidth = 380;
 } // namespace
 
 COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(parent) {
@@ -19,7 +20,7 @@ COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(pa
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(20);
     // Titles run to 50 characters, wider than the box.
-    m_completer->popup()->setMinimumWidth(380);
+    m_completer->popup()->setMinimumWidth(kPopupWidth);
     lineEdit()->setCompleter(m_completer);
     connect(lineEdit(), &QLineEdit::textEdited, this, &COrgQuickSearchComboBox::OnEdited);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
@@ -60,8 +61,12 @@ void COrgQuickSearchComboBox::OnEdited(const QString& text) {
             item->setFlags(Qt::ItemIsEnabled); // the separator: shown, never chosen
         m_entries->appendRow(item);
     }
-    if (texts.isEmpty())
+    if (texts.isEmpty()) {
         m_completer->popup()->hide();
-    else
-        m_completer->complete();
+        return;
+    }
+    // Asked for at its full width, the list is kept on the screen by the completer: given only
+    // the box's width, it would grow past the screen's edge when the box sits near it.
+    const int width = qMax(lineEdit()->width(), m_completer->popup()->minimumWidth());
+    m_completer->complete(QRect(0, 0, width, lineEdit()->height()));
 }

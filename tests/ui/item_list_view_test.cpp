@@ -2,6 +2,7 @@
 
 #include "app/item_commands.h"
 #include "base/options.h"
+#include "base/paths.h"
 #include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
 #include "store/document.h"
@@ -12,7 +13,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -406,9 +411,19 @@ TEST_F(ItemListViewTest, BackgroundImageFollowsTheOptionReadAtConstruction) {
         int listType;
         bool image;
     };
+    // A picture is installed for the to-do list only; the other lists have none to draw.
+    const QString images = OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("images"));
+    const QString picture = OrgPathJoin(images, QStringLiteral("todos_list_background.bmp"));
+    ASSERT_FALSE(QFileInfo::exists(picture));
+    const bool hadImages = QDir(images).exists();
+    ASSERT_TRUE(QDir().mkpath(images));
+    QImage artwork(24, 24, QImage::Format_RGB32);
+    artwork.fill(Qt::darkGreen);
+    ASSERT_TRUE(artwork.save(picture, "BMP"));
     const SCase cases[] = {{false, OrgItemToDo, false},
                            {true, OrgItemToDo, true},
-                           {true, OrgItemContact, true},
+                           {true, OrgItemContact, false}, // option on, nothing installed
+                           {true, OrgItemNote, false},
                            {true, OrgItemTask, false}}; // the task list has none
     const bool before = OrgGetOptions().GetBool(kOrgOptShowBkgImagesOnLists);
     for (const SCase& c : cases) {
@@ -419,6 +434,9 @@ TEST_F(ItemListViewTest, BackgroundImageFollowsTheOptionReadAtConstruction) {
         EXPECT_EQ(list.HasBackgroundImage(), c.image);
     }
     OrgGetOptions().SetBool(kOrgOptShowBkgImagesOnLists, before);
+    QFile::remove(picture);
+    if (!hadImages)
+        QDir().rmdir(images);
 }
 
 TEST_F(ItemListViewTest, GivenItemsInTheirOrderUnderTheirColumnsWithoutAFolder) {

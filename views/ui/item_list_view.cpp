@@ -316,15 +316,6 @@ private:
     std::array<QIcon, 9> m_icons;
 };
 
-// The artwork shipped for a list's background; a file of the list's name in "images" under the
-// program folder takes its place.
-QString BuiltInBackground(int listType) {
-    const QString name = OrgListBackgroundName(listType);
-    if (name.isEmpty())
-        return QString();
-    return QStringLiteral(":/icons/") + QFileInfo(name).completeBaseName() + QStringLiteral(".svg");
-}
-
 Qt::DropAction DropActionFor(int operation) {
     switch (operation) {
     case OrgOpCopy:
@@ -364,7 +355,6 @@ struct COrgItemListView::CPrivate {
     QElapsedTimer clock;
 
     QPixmap background;
-    bool backgroundIsArtwork = false; // the shipped artwork is drawn faintly, a user's file as it is
     bool dropHighlight = false;
 };
 
@@ -403,13 +393,9 @@ COrgItemListView::COrgItemListView(int listType, QWidget* parent)
     connect(&d->titleTimer, &QTimer::timeout, this, [this] { TitleEditTimeout(); });
 
     if (OrgGetOptions().GetBool(kOrgOptShowBkgImagesOnLists)) {
-        const QString file = OrgListBackgroundPath(listType);
-        if (!file.isEmpty()) {
+        // Only a picture installed in "images" is drawn; without one the list stays plain.
+        if (const QString file = OrgListBackgroundPath(listType); !file.isEmpty())
             d->background.load(file);
-        } else if (const QString artwork = BuiltInBackground(listType); !artwork.isEmpty()) {
-            d->background = QIcon(artwork).pixmap(QSize(180, 180));
-            d->backgroundIsArtwork = true;
-        }
     }
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -865,8 +851,6 @@ void COrgItemListView::paintEvent(QPaintEvent* event) {
         const QSize size = (QSizeF(d->background.size()) / ratio).toSize();
         const QRect area = viewport()->rect();
         const QPoint at(area.right() - size.width() - 12, area.bottom() - size.height() - 12);
-        if (d->backgroundIsArtwork)
-            painter.setOpacity(0.18);
         painter.drawPixmap(at, d->background);
     }
     QTableView::paintEvent(event);
