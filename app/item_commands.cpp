@@ -324,8 +324,9 @@ QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLoca
     const bool databaseLocked = !OrgChangeRefusal({}, doc).isEmpty();
     const bool itemsLocked = !OrgChangeRefusal(guids, doc).isEmpty();
     for (COrgMenuEntry& entry : menu) {
-        const bool changesItems = entry.command == OrgCmdRemove || (entry.command == 0 && !entry.submenu.isEmpty() &&
-                                                                    entry.submenu.first().command != OrgCmdCopyTitle);
+        const bool changesItems =
+            entry.command == OrgCmdRemove || (entry.command == 0 && !entry.submenu.isEmpty() &&
+                                              entry.submenu.first().command != OrgCmdCopyTitle);
         if ((entry.command == OrgCmdPaste && databaseLocked) || (changesItems && itemsLocked))
             entry.enabled = false;
     }

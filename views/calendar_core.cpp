@@ -2,8 +2,8 @@
 
 #include "base/date_math.h"
 #include "platform/desktop.h"
-#include "store/change_notice.h"
 #include "store/change_guard.h"
+#include "store/change_notice.h"
 #include "store/document.h"
 #include "store/item.h"
 #include "store/item_links.h"

@@ -262,7 +262,8 @@ void COrganizerDlg::UpdateDocumentState() {
     setWindowTitle(readOnly ? QStringLiteral("Divaveviv [read only]") : QStringLiteral("Divaveviv"));
     for (QAction* action : std::as_const(m_commandActions)) {
         const int command = action->data().toInt();
-        action->setEnabled(OrgIsCommandAvailable(command) && !(readOnly && OrgCommandChangesDatabase(command)));
+        action->setEnabled(OrgIsCommandAvailable(command) &&
+                           !(readOnly && OrgCommandChangesDatabase(command)));
     }
 }
 
@@ -476,11 +477,11 @@ void COrganizerDlg::Exit() {
         COrgTraceScope scope(__FILE__, __LINE__, QStringLiteral("OnFileExit"));
         if (!SaveBeforeExit())
             return;
-        close();
     }
     {
         // The window's end: the exit procedure runs within it.
         COrgTraceScope scope(__FILE__, __LINE__, QStringLiteral("OnDestroy"));
+        close();
         ExitProcedure();
     }
     qApp->quit();

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 
 namespace {
@@ -22,6 +24,7 @@ COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(pa
     // Titles run to 50 characters, wider than the box.
     m_completer->popup()->setMinimumWidth(kPopupWidth);
     lineEdit()->setCompleter(m_completer);
+    m_completer->popup()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &COrgQuickSearchComboBox::OnEdited);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) {
@@ -61,12 +64,32 @@ void COrgQuickSearchComboBox::OnEdited(const QString& text) {
             item->setFlags(Qt::ItemIsEnabled); // the separator: shown, never chosen
         m_entries->appendRow(item);
     }
-    if (texts.isEmpty()) {
+    if (texts.isEmpty())
         m_completer->popup()->hide();
+    else
+        m_completer->complete();
+}
+
+bool COrgQuickSearchComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // The completer places the list by the box's width on every keystroke; its own minimum width
+    // then carries it past the screen's edge, so each placement is checked.
+    if (watched == m_completer->popup() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        KeepListOnScreen();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void COrgQuickSearchComboBox::KeepListOnScreen() {
+    QWidget* list = m_completer->popup();
+    const QScreen* shown = list->screen() ? list->screen() : screen();
+    if (!shown || !list->isVisible())
         return;
-    }
-    // Asked for at its full width, the list is kept on the screen by the completer: given only
-    // the box's width, it would grow past the screen's edge when the box sits near it.
-    const int width = qMax(lineEdit()->width(), m_completer->popup()->minimumWidth());
-    m_completer->complete(QRect(0, 0, width, lineEdit()->height()));
+    const QRect area = shown->availableGeometry();
+    QRect placed = list->geometry();
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.left() < area.left())
+        placed.moveLeft(area.left());
+    if (placed != list->geometry())
+        list->move(placed.topLeft());
 }

@@ -48,16 +48,16 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
-#include <QFileInfo>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -231,7 +231,8 @@ TEST_F(MainWindowTest, LiveFilterNarrowsTheListByTitleAndByKeywords) {
     EXPECT_EQ(radios, (QStringList{"OR", "And"}));
     // A new panel's status says so until its first blink check.
     COrgLiveFilterPanel fresh;
-    EXPECT_EQ(fresh.findChild<QLabel*>(QStringLiteral("filterStatus"))->text(), QStringLiteral("Filter inactive"));
+    EXPECT_EQ(fresh.findChild<QLabel*>(QStringLiteral("filterStatus"))->text(),
+              QStringLiteral("Filter inactive"));
 
     textOn->setChecked(true);
     QTest::keyClicks(text, QStringLiteral("an"));
@@ -650,8 +651,8 @@ TEST_F(MainWindowTest, TheAdvisorGuidesAndTheViewModesAreTheListsOwn) {
 
 TEST_F(MainWindowTest, F1AndHelpIndexOpenTheShippedPagesAndAMissingPageIsSaid) {
     // Every topic the program opens has its page beside the program.
-    for (const QString& topic : {kOrgHelpIndexTopic, kOrgSmartBoxHelpTopic, kOrgSubscriptionsHelpTopic,
-                                 kOrgColumnsHelpTopic})
+    for (const QString& topic :
+         {kOrgHelpIndexTopic, kOrgSmartBoxHelpTopic, kOrgSubscriptionsHelpTopic, kOrgColumnsHelpTopic})
         EXPECT_TRUE(QFileInfo(OrgHelpTopicPath(topic)).isFile()) << OrgHelpTopicPath(topic).toStdString();
 
     COrganizerDlg window;
@@ -909,8 +910,9 @@ TEST_F(MainWindowRunTest, ANormalStartTracesNoErrorAndExitTracesItsPath) {
             if (message.startsWith(QStringLiteral("Entering: ") + QLatin1String(name)) ||
                 message.startsWith(QStringLiteral("Leaving: ") + QLatin1String(name)))
                 exitPath << message.section(QLatin1Char(' '), 0, 1);
-    EXPECT_EQ(exitPath, (QStringList{"Entering: OnFileExit", "Leaving: OnFileExit", "Entering: OnDestroy",
-                                     "Entering: ExitProcedure", "Leaving: ExitProcedure", "Leaving: OnDestroy"}));
+    EXPECT_EQ(exitPath,
+              (QStringList{"Entering: OnFileExit", "Leaving: OnFileExit", "Entering: OnDestroy",
+                           "Entering: ExitProcedure", "Leaving: ExitProcedure", "Leaving: OnDestroy"}));
 }
 
 TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {

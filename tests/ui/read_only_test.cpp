@@ -92,9 +92,12 @@ TEST_F(ReadOnlyTest, SubscribedItemRefusesEveryChangingCommandWithTheMessage) {
         const char* name;
         int command;
     } cases[] = {
-        {"priority", OrgCmdPriority0 + 7},     {"completion", OrgCmdCompleted0 + 5},
-        {"completion toggle", OrgCmdCompletedToggle}, {"conversion", OrgCmdConvertNote},
-        {"remove", OrgCmdRemove},              {"delete completely", OrgCmdDeleteCompletely},
+        {"priority", OrgCmdPriority0 + 7},
+        {"completion", OrgCmdCompleted0 + 5},
+        {"completion toggle", OrgCmdCompletedToggle},
+        {"conversion", OrgCmdConvertNote},
+        {"remove", OrgCmdRemove},
+        {"delete completely", OrgCmdDeleteCompletely},
     };
     COrganizerDlg window;
     for (const auto& c : cases) {
@@ -171,7 +174,8 @@ TEST_F(ReadOnlyTest, DraggingASubscribedItemToAFolderIsRefusedAndACopyIsNot) {
 TEST_F(ReadOnlyTest, SubscribedTaskIsNotMovedOrResizedInTheCalendar) {
     const QString links = OrgItemLinksText({kSubscribedTaskGuid});
     const COrgDateTime start = Item(kSubscribedTaskGuid).GetTaskStart();
-    EXPECT_EQ(OrgCalendarDropTasks(links, COrgDateTime::FromFields(2030, 5, 7, 9, 0, 0), false, nullptr, {}), 0);
+    EXPECT_EQ(OrgCalendarDropTasks(links, COrgDateTime::FromFields(2030, 5, 7, 9, 0, 0), false, nullptr, {}),
+              0);
     EXPECT_EQ(Item(kSubscribedTaskGuid).GetTaskStart(), start);
     EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseSubscribedItems});
 }

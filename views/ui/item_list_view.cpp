@@ -182,7 +182,7 @@ public:
         if (selected)
             painter->fillRect(rect, option.palette.highlight());
         const QVariant foreground = index.data(Qt::ForegroundRole);
-        const QColor textColor = selected                ? option.palette.highlightedText().color()
+        const QColor textColor = selected               ? option.palette.highlightedText().color()
                                  : foreground.isValid() ? foreground.value<QBrush>().color()
                                                         : option.palette.text().color();
         const QRect row = RowRect(rect);
