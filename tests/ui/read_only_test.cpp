@@ -9,6 +9,7 @@
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
+#include "store/ui/lifecycle_dialogs.h"
 #include "store/undo_log.h"
 #include "support/item_builder.h"
 #include "support/test_support.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,6 +266,23 @@ TEST_F(ReadOnlyDatabaseTest, OwnItemsAndFoldersRefuseChangesToo) {
     EXPECT_EQ(m_ui.Messages(), QStringList(3, kOrgRefuseReadOnlyDatabase));
     EXPECT_NE(OrgGetCurDoc()->Tree().FindByPath(QStringLiteral("\\Work")), nullptr);
     EXPECT_EQ(OrgGetCurDoc()->Tree().FindByPath(QStringLiteral("\\Errands")), nullptr);
+}
+
+TEST_F(ReadOnlyDatabaseTest, APasswordIsNotSetOnAReadOnlyDatabase) {
+    COrganizerDlg window;
+    window.show();
+    bool asked = false;
+    OrgTestOnNextModal<COrgDatabasePropertiesDialog>([&](COrgDatabasePropertiesDialog* dialog) {
+        m_ui.QueueText(QStringLiteral("secret"));
+        dialog->ChangePassword();
+        asked = std::any_of(m_ui.Calls().begin(), m_ui.Calls().end(), [](const COrgFakeUiCall& call) {
+            return call.kind == QLatin1String("password");
+        });
+    });
+    window.RunCommand(OrgCmdDatabaseProperties);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseReadOnlyDatabase});
+    EXPECT_TRUE(OrgGetCurDoc()->GetPassword().isEmpty());
 }
 
 } // namespace
