@@ -19,8 +19,10 @@
 #include "views/ui/item_list_view.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -140,6 +142,26 @@ TEST_F(ReadOnlyTest, SubscribedItemIsMarkedAndItsTitleIsNotEditedInPlace) {
     QTest::keyClick(list, Qt::Key_F2);
     EXPECT_FALSE(list->IsEditing());
     EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseSubscribedItems});
+    EXPECT_EQ(Item(kSubscribedGuid).GetTitle(), QStringLiteral("Shared to-do"));
+}
+
+TEST_F(ReadOnlyTest, EnterOpensASubscribedItemReadOnlyAndItsOkChangesNothing) {
+    COrganizerDlg window;
+    SelectInToDoList(window, kSubscribedGuid);
+    QString caption;
+    bool okEnabled = true;
+    bool stayedOpen = false;
+    OrgTestOnNextModal<COrgItemEditDlg>([&](COrgItemEditDlg* editor) {
+        caption = editor->windowTitle();
+        okEnabled = editor->OkButton()->isEnabled();
+        editor->TitleEdit()->setText(QStringLiteral("Renamed"));
+        editor->accept();
+        stayedOpen = editor->isVisible();
+    });
+    QTest::keyClick(window.ListForTab(2), Qt::Key_Return);
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("[Readonly]"))) << caption.toStdString();
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(Item(kSubscribedGuid).GetTitle(), QStringLiteral("Shared to-do"));
 }
 
