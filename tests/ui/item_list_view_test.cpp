@@ -1,6 +1,7 @@
 #include "views/ui/item_list_view.h"
 
 #include "app/item_commands.h"
+#include "base/date_text.h"
 #include "base/options.h"
 #include "base/paths.h"
 #include "platform/fake_desktop.h"
@@ -474,4 +475,29 @@ TEST_F(ItemListViewTest, GivenItemsInTheirOrderUnderTheirColumnsWithoutAFolder) 
     list->Refill(QStringLiteral("\\Other"));
     EXPECT_EQ(Titles(*list), QStringList{"a"});
     EXPECT_EQ(list->model()->columnCount(), 7);
+}
+
+TEST_F(ItemListViewTest, TaskTimesShowWithTheDefaultDateFormatAndFitTheirColumns) {
+    // An empty list first: the task arrives in the columns it already had.
+    std::unique_ptr<COrgItemListView> list = Show(OrgItemTask);
+    const COrgDateTime start = COrgDateTime::FromFields(2030, 5, 6, 10, 30);
+    const COrgDateTime end = COrgDateTime::FromFields(2030, 5, 6, 11, 45);
+    OrgGetCurDoc()->AddItem(COrgTestItem(OrgItemTask, "Dentist").In({"\\Home"}).From(start).To(end));
+    list->Refill(QStringLiteral("\\Home"));
+    ASSERT_EQ(list->RowCountShown(), 1);
+    for (const QString& caption : {QStringLiteral("Task start"), QStringLiteral("Task end")}) {
+        SCOPED_TRACE(caption.toStdString());
+        int column = -1;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (list->model()->headerData(c, Qt::Horizontal).toString() == caption)
+                column = c;
+        ASSERT_GE(column, 0);
+        const QString text = list->model()->index(0, column).data().toString();
+        const COrgDateTime& shown = caption == QLatin1String("Task start") ? start : end;
+        EXPECT_EQ(text, OrgFormatDateTimePattern(shown, QStringLiteral("%a %d-%b-%Y %H:%M")));
+        QFont bold = list->font();
+        bold.setBold(true);
+        EXPECT_GE(list->columnWidth(column), QFontMetrics(bold).horizontalAdvance(text))
+            << text.toStdString();
+    }
 }

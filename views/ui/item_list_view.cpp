@@ -355,6 +355,9 @@ struct COrgItemListView::CPrivate {
     QElapsedTimer clock;
 
     QPixmap background;
+    // The columns were sized to rows they showed; until then (an empty list) a refill with the
+    // same columns sizes them again, so a first task's times are not cut off.
+    bool fittedToRows = false;
     bool dropHighlight = false;
 };
 
@@ -486,8 +489,12 @@ void COrgItemListView::Rebuild() {
     emphasis.setBold(true);
     const QFontMetrics cellMetrics(emphasis);
     const int sampleRows = qMin(d->model->rowCount({}), kWidthSampleRows);
+    // Widths the user set are kept once the columns have been sized to rows.
+    const bool keepWidths = sameColumns && (d->fittedToRows || sampleRows == 0);
+    if (!sameColumns || sampleRows > 0)
+        d->fittedToRows = sampleRows > 0;
     for (int c = 0; c < d->model->rows.ColumnCount(); ++c) {
-        if (sameColumns) {
+        if (keepWidths) {
             setColumnWidth(c, widths[static_cast<size_t>(c)]);
             continue;
         }
