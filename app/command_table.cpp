@@ -11,6 +11,8 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
         return focusInCycle && !alt && !shift ? OrgKeyFocusCycle : OrgKeyNone;
     case EOrgKey::F12:
         return (ctrl && shift && alt) ? OrgKeyDiagnostics : OrgKeyNone;
+    case EOrgKey::F1:
+        return mods == 0 ? int(OrgCmdHelpIndex) : int(OrgKeyNone);
     case EOrgKey::N:
         return ctrl ? int(OrgCmdNewItem) : int(OrgKeyNone);
     case EOrgKey::Delete:
@@ -56,6 +58,38 @@ bool OrgIsCommandAvailable(int command) {
         return false;
     default:
         return true;
+    }
+}
+
+bool OrgCommandChangesDatabase(int command) {
+    if ((command >= OrgCmdPriority0 && command <= OrgCmdPriority0 + 10) ||
+        (command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10))
+        return true;
+    switch (command) {
+    case OrgCmdSubscriptions:
+    case OrgCmdImportCsv:
+    case OrgCmdImportDocument:
+    case OrgCmdImportIcal:
+    case OrgCmdImportVCard:
+    case OrgCmdUndo:
+    case OrgCmdPaste:
+    case OrgCmdRemove:
+    case OrgCmdDeleteCompletely:
+    case OrgCmdCompletedToggle:
+    case OrgCmdConvertTask:
+    case OrgCmdConvertToDo:
+    case OrgCmdConvertNote:
+    case OrgCmdConvertContact:
+    case OrgCmdNewItem:
+    case OrgCmdNewTask:
+    case OrgCmdNewToDo:
+    case OrgCmdNewNote:
+    case OrgCmdNewContact:
+    case OrgCmdNewTemporaryTask:
+    case OrgCmdFieldsManager:
+        return true;
+    default:
+        return false;
     }
 }
 

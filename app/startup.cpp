@@ -85,7 +85,7 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
         }
     }
 
-    COrgDocument* doc = OrgGetCurDoc();
+    COrgDocument* doc = OrgCurDocForLoading();
     bool open = false;
     if (path.isEmpty()) {
         path = defaultMain;

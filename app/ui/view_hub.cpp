@@ -293,6 +293,7 @@ void COrgViewHub::OnChange(const SOrgChange& change, COrgDocument* doc) {
 void COrgViewHub::OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) {
     COrgProgramObserver::OnDatabaseEvent(event, doc);
     if (event == EOrgDatabaseEvent::Opened && doc == OrgGetCurDoc()) {
+        m_window.UpdateDocumentState();
         RefreshFolderTree();
         RefreshContents();
     }

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "platform/desktop.h"
 #include "platform/ui/qt_desktop.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 #include "store/undo_log.h"
@@ -114,6 +115,9 @@ void COrgDatabasePropertiesDialog::Fill() {
 }
 
 void COrgDatabasePropertiesDialog::ChangePassword() {
+    // A password set on a read-only database could never be written: it would only seem active.
+    if (OrgRefuseChange())
+        return;
     const std::optional<QString> password = OrgDesktop().PromptPassword(EOrgPasswordMode::NewPassword);
     if (!password)
         return;
