@@ -180,6 +180,28 @@ TEST_F(ColumnDialogsTest, VisibleColumnsManagerEditsAndStoresTheFoldersList) {
     EXPECT_EQ(stored.front().origin, QStringLiteral("directly in 'Work'"));
 }
 
+TEST_F(ColumnDialogsTest, ManageOpensTheUserFieldsManagerOverTheVisibleColumnsManager) {
+    COrgVisibleColumnsManager manager(QStringLiteral("\\Work"), OrgItemTask);
+    COrgColumnMgrDlg dialog(manager);
+    dialog.show();
+    const int before = dialog.AvailableList()->count();
+    QWidget* over = nullptr;
+    OrgTestOnNextModal<COrgColumnUserDefinedMgrDlg>([&](COrgColumnUserDefinedMgrDlg* fields) {
+        over = fields->parentWidget();
+        AnswerAddForm(QStringLiteral("Effort"), QString(), kOrgColumnKindNumber);
+        fields->AddButton()->click();
+        fields->accept();
+    });
+    dialog.Button("Manage")->click();
+    EXPECT_EQ(over, &dialog);
+    ASSERT_EQ(dialog.AvailableList()->count(), before + 1);
+    EXPECT_EQ(dialog.AvailableList()->item(before)->text(), QStringLiteral("Effort"));
+    // The field is stored by its manager's OK, whatever becomes of this dialog.
+    dialog.reject();
+    EXPECT_EQ(Variables(OrgColumnsGetUserDefined(QStringLiteral("\\Work"), OrgItemTask)),
+              QStringList({"Effort"}));
+}
+
 TEST_F(ColumnDialogsTest, ResetAllInASubfolderBringsBackTheRootsList) {
     const COrgColumnList rootList = {COrgColumnDef("org_title", "Title", 200),
                                      COrgColumnDef("org_created", "Created", 100)};
