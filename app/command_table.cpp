@@ -54,7 +54,6 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
 bool OrgIsCommandAvailable(int command) {
     switch (command) {
     case OrgCmdDeveloperTests:
-    case OrgCmdFieldsManager:
         return false;
     default:
         return true;
@@ -194,7 +193,7 @@ const QList<COrgMainMenuEntry>& OrgMainMenu() {
              {},
              {QStringLiteral("General Preferences..."), OrgCmdPreferences, {}, false, {}},
              {QStringLiteral("Global HotKeys..."), OrgCmdHotKeys, {}, false, {}},
-             {QStringLiteral("Fields manager"), OrgCmdFieldsManager, {}, true, {}},
+             {QStringLiteral("Fields manager"), OrgCmdFieldsManager, {}, false, {}},
              {QStringLiteral("Developer's tests"), OrgCmdDeveloperTests, {}, true, {}},
          }},
         {QStringLiteral("&Help"),

@@ -162,7 +162,9 @@ bool COrgVisibleColumnsManager::ResetAll() {
 
 void COrgVisibleColumnsManager::Manage(COrgColumnDialogs& dialogs) {
     COrgUserFieldsManager fields(m_folderPath, m_itemType, m_doc);
-    dialogs.RunUserFieldsManager(fields);
+    // The fields are stored by that manager's OK, whatever becomes of this one.
+    if (dialogs.RunUserFieldsManager(fields))
+        OrgPublishChange(SOrgChange::Columns(), m_doc);
     ReloadAvailable();
 }
 
@@ -275,13 +277,16 @@ bool OrgColumnsOpenColumnMgrDlg(COrgColumnDialogs& dialogs, int itemType, EOrgCo
             break;
         }
     }
+    bool accepted = false;
     if (mode == EOrgColumnMgrMode::UserFields) {
         COrgUserFieldsManager manager(folder, itemType, doc);
-        return dialogs.RunUserFieldsManager(manager);
+        accepted = dialogs.RunUserFieldsManager(manager);
+    } else {
+        COrgVisibleColumnsManager manager(folder, itemType, doc);
+        accepted = dialogs.RunVisibleColumnsManager(manager);
     }
-    COrgVisibleColumnsManager manager(folder, itemType, doc);
-    if (!dialogs.RunVisibleColumnsManager(manager))
-        return false;
-    OrgPublishChange(SOrgChange::AllItems(), doc);
-    return true;
+    // New fields show in the lists and the note pane's values at once.
+    if (accepted)
+        OrgPublishChange(SOrgChange::Columns(), doc);
+    return accepted;
 }

@@ -3,6 +3,7 @@
 #include "app/command_table.h"
 #include "app/help_topics.h"
 #include "app/item_commands.h"
+#include "app/ui/database_tools.h"
 #include "app/ui/date_calculator_dialog.h"
 #include "app/ui/hotkey_dialog.h"
 #include "app/ui/options_dialog.h"
@@ -64,7 +65,7 @@ void COrgCommandRouter::Run(int command) {
         OpenDatabase();
         return;
     case OrgCmdDatabaseProperties:
-        OrgShowDatabaseProperties(&m_window);
+        OrgShowDatabasePropertiesWithTools(&m_window);
         return;
     case OrgCmdSaveNow:
         m_views.CommitDisplayPane();
@@ -196,6 +197,10 @@ void COrgCommandRouter::Run(int command) {
         return;
     case OrgCmdSubscriptions:
         OrgShowSubscriptionsDialog(&m_window);
+        return;
+    case OrgCmdFieldsManager:
+    case OrgCmdVisibleColumns:
+        OrgShowFieldsManager(&m_window, command == OrgCmdVisibleColumns);
         return;
     case OrgCmdPreferences:
         if (OrgShowOptionsDialog(&m_window))

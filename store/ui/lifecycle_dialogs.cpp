@@ -96,13 +96,34 @@ COrgDatabasePropertiesDialog::COrgDatabasePropertiesDialog(QWidget* parent) : QD
     m_details->setMinimumSize(520, 260);
     layout->addWidget(m_details, 1);
     auto* buttons = new QDialogButtonBox(this);
+    m_fieldsButton = buttons->addButton(QStringLiteral("Fields manager"), QDialogButtonBox::ActionRole);
+    m_subscriptionsButton =
+        buttons->addButton(QStringLiteral("Subscriptions manager"), QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    for (QPushButton* tool : {m_fieldsButton, m_subscriptionsButton})
+        tool->setAutoDefault(false);
     layout->addWidget(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_fieldsButton, &QPushButton::clicked, this, [this] {
+        if (onFieldsManager)
+            onFieldsManager();
+        Fill(); // the folders' variables may have changed
+    });
+    connect(m_subscriptionsButton, &QPushButton::clicked, this, [this] {
+        if (onSubscriptionsManager)
+            onSubscriptionsManager();
+        Fill();
+    });
     connect(goThere, &QPushButton::clicked, this,
             [this] { OrgDesktop().ShowInFileManager(OrgGetCurDoc()->GetMainFilePath()); });
     connect(password, &QPushButton::clicked, this, &COrgDatabasePropertiesDialog::ChangePassword);
     Fill();
+}
+
+void COrgDatabasePropertiesDialog::showEvent(QShowEvent* event) {
+    m_fieldsButton->setEnabled(static_cast<bool>(onFieldsManager));
+    m_subscriptionsButton->setEnabled(static_cast<bool>(onSubscriptionsManager));
+    QDialog::showEvent(event);
 }
 
 void COrgDatabasePropertiesDialog::Fill() {

@@ -582,11 +582,12 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
     for (QAction* action : window.findChildren<QAction*>())
         if (action->data().isValid())
             enabled.insert(action->data().toInt(), action->isEnabled());
-    for (int command : {OrgCmdImportCsv, OrgCmdExportCsv, OrgCmdImportDocument, OrgCmdExportDocument,
-                        OrgCmdExportHtml, OrgCmdPrint, OrgCmdSubscriptions, OrgCmdPreferences, OrgCmdHotKeys,
-                        OrgCmdSaveNow, OrgCmdUndo, OrgCmdSmartBox, OrgCmdDateCalculator, OrgCmdSearch})
+    for (int command :
+         {OrgCmdImportCsv, OrgCmdExportCsv, OrgCmdImportDocument, OrgCmdExportDocument, OrgCmdExportHtml,
+          OrgCmdPrint, OrgCmdSubscriptions, OrgCmdPreferences, OrgCmdHotKeys, OrgCmdSaveNow, OrgCmdUndo,
+          OrgCmdSmartBox, OrgCmdDateCalculator, OrgCmdSearch, OrgCmdFieldsManager})
         EXPECT_TRUE(enabled.value(command, false)) << command;
-    for (int command : {OrgCmdFieldsManager})
+    for (int command : {OrgCmdDeveloperTests})
         EXPECT_FALSE(enabled.value(command, true)) << command;
     window.ExitProcedure();
 }

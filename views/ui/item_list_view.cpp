@@ -7,6 +7,7 @@
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
+#include "views/column_managers.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
 #include "views/list_rows.h"
@@ -403,6 +404,12 @@ COrgItemListView::COrgItemListView(int listType, QWidget* parent)
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { OnHeaderClicked(column); });
+    // The lists of one item type choose their columns; the any-item list's are fixed.
+    if (listType != OrgItemUndefined) {
+        horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+                [this] { OnHeaderMenu(); });
+    }
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit ItemActivated(d->model->rows.GuidAt(index.row())); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -657,6 +664,13 @@ void COrgItemListView::UpdateSortIndicator() {
 }
 
 // ---- context menu ----
+
+void COrgItemListView::OnHeaderMenu() {
+    const int chosen =
+        OrgDesktop().ChooseFromMenu({{kOrgListHeaderVisibleColumns, {}}, {kOrgListHeaderFieldsManager, {}}});
+    if (chosen == 0 || chosen == 1)
+        emit ColumnManagerRequested(chosen == 0);
+}
 
 QMenu* COrgItemListView::BuildContextMenu(QWidget* parent) {
     // The any-item list shows items from anywhere: it offers "Locate item" and keeps away from
