@@ -86,6 +86,7 @@ bool OrgCommandChangesDatabase(int command) {
     case OrgCmdNewContact:
     case OrgCmdNewTemporaryTask:
     case OrgCmdFieldsManager:
+    case OrgCmdVisibleColumns:
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 #include "views/column_managers.h"
 
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
@@ -265,6 +266,10 @@ bool OrgColumnsOpenColumnMgrDlg(COrgColumnDialogs& dialogs, int itemType, EOrgCo
             QStringLiteral("Internal [minor] #34762fg error: OrgColumnsOpenColumnMgrDlg : sFolder is empty"));
         return false;
     }
+    // The managers keep their lists in the folders' variables: a read-only database would lose
+    // them at exit without a word.
+    if (OrgRefuseChange({}, doc))
+        return false;
     QString folder = folderPath;
     if (!IsRoot(folder) && askScope) {
         switch (dialogs.AskScope(FolderTitle(doc, folder))) {

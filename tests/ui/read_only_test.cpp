@@ -224,8 +224,9 @@ protected:
 TEST_F(ReadOnlyDatabaseTest, CaptionSaysSoAndChangingCommandsAreDisabled) {
     COrganizerDlg window;
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[read only]")));
-    for (int command : {OrgCmdNewItem, OrgCmdNewNote, OrgCmdNewTemporaryTask, OrgCmdImportCsv,
-                        OrgCmdImportDocument, OrgCmdPaste, OrgCmdRemove, OrgCmdUndo, OrgCmdSubscriptions}) {
+    for (int command :
+         {OrgCmdNewItem, OrgCmdNewNote, OrgCmdNewTemporaryTask, OrgCmdImportCsv, OrgCmdImportDocument,
+          OrgCmdPaste, OrgCmdRemove, OrgCmdUndo, OrgCmdSubscriptions, OrgCmdFieldsManager}) {
         QAction* action = FindCommand(window, command);
         ASSERT_NE(action, nullptr) << command;
         EXPECT_FALSE(action->isEnabled()) << command;
@@ -262,6 +263,19 @@ TEST_F(ReadOnlyDatabaseTest, AnItemCannotBeAddedSoNoneIsLost) {
     EXPECT_FALSE(form.Add());
     EXPECT_EQ(form.text, QStringLiteral("Buy bread"));
     EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), count);
+    EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseReadOnlyDatabase});
+}
+
+TEST_F(ReadOnlyDatabaseTest, TheFieldManagersRefuseBeforeTheyOpen) {
+    COrganizerDlg window;
+    window.show();
+    window.SwitchTab(2);
+    bool opened = false;
+    OrgTestOnNextModal<QDialog>([&](QDialog*) { opened = true; }, 300);
+    // The header menu's way in runs the same command as the disabled menu entry.
+    window.RunCommand(OrgCmdVisibleColumns);
+    QTest::qWait(400);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseReadOnlyDatabase});
 }
 
