@@ -71,6 +71,7 @@ enum EOrgCommand : int {
     OrgCmdAbout = 32799,
     OrgCmdDeveloperTests = 32785,
     OrgCmdFieldsManager = 32923,
+    OrgCmdVisibleColumns = 32991, // not in the menus: the list header's visible-columns manager
 
     // Tray
     OrgCmdShowFromTray = 32841,

@@ -11,6 +11,8 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
         return focusInCycle && !alt && !shift ? OrgKeyFocusCycle : OrgKeyNone;
     case EOrgKey::F12:
         return (ctrl && shift && alt) ? OrgKeyDiagnostics : OrgKeyNone;
+    case EOrgKey::F1:
+        return mods == 0 ? int(OrgCmdHelpIndex) : int(OrgKeyNone);
     case EOrgKey::N:
         return ctrl ? int(OrgCmdNewItem) : int(OrgKeyNone);
     case EOrgKey::Delete:
@@ -52,10 +54,42 @@ int OrgMainKeyCommand(EOrgKey key, int mods, bool listOrTreeFocused, bool focusI
 bool OrgIsCommandAvailable(int command) {
     switch (command) {
     case OrgCmdDeveloperTests:
-    case OrgCmdFieldsManager:
         return false;
     default:
         return true;
+    }
+}
+
+bool OrgCommandChangesDatabase(int command) {
+    if ((command >= OrgCmdPriority0 && command <= OrgCmdPriority0 + 10) ||
+        (command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10))
+        return true;
+    switch (command) {
+    case OrgCmdSubscriptions:
+    case OrgCmdImportCsv:
+    case OrgCmdImportDocument:
+    case OrgCmdImportIcal:
+    case OrgCmdImportVCard:
+    case OrgCmdUndo:
+    case OrgCmdPaste:
+    case OrgCmdRemove:
+    case OrgCmdDeleteCompletely:
+    case OrgCmdCompletedToggle:
+    case OrgCmdConvertTask:
+    case OrgCmdConvertToDo:
+    case OrgCmdConvertNote:
+    case OrgCmdConvertContact:
+    case OrgCmdNewItem:
+    case OrgCmdNewTask:
+    case OrgCmdNewToDo:
+    case OrgCmdNewNote:
+    case OrgCmdNewContact:
+    case OrgCmdNewTemporaryTask:
+    case OrgCmdFieldsManager:
+    case OrgCmdVisibleColumns:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -160,7 +194,7 @@ const QList<COrgMainMenuEntry>& OrgMainMenu() {
              {},
              {QStringLiteral("General Preferences..."), OrgCmdPreferences, {}, false, {}},
              {QStringLiteral("Global HotKeys..."), OrgCmdHotKeys, {}, false, {}},
-             {QStringLiteral("Fields manager"), OrgCmdFieldsManager, {}, true, {}},
+             {QStringLiteral("Fields manager"), OrgCmdFieldsManager, {}, false, {}},
              {QStringLiteral("Developer's tests"), OrgCmdDeveloperTests, {}, true, {}},
          }},
         {QStringLiteral("&Help"),

@@ -20,7 +20,7 @@ enum EOrgMainKeyAction {
 enum EOrgKeyModifier { OrgModShift = 1, OrgModCtrl = 2, OrgModAlt = 4 };
 
 // The keys the table knows, independent of any toolkit.
-enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12 };
+enum class EOrgKey { Other, Tab, N, C, V, P, I, E, Z, Delete, Return, F12, F1 };
 
 // What a key press means. listOrTreeFocused tells whether the current item list or the folder
 // tree has the focus (Remove, Delete completely, Open and Copy need it); focusInCycle whether the
@@ -33,6 +33,10 @@ int OrgMainKeyCommand(EOrgKey key, int modifiers, bool listOrTreeFocused, bool f
 
 // Whether a command's window is part of this program yet (menus show the others disabled).
 bool OrgIsCommandAvailable(int command);
+
+// Whether a command changes the open database (adds, removes or changes items, folders or its
+// own settings): such commands are disabled while the database is read-only.
+bool OrgCommandChangesDatabase(int command);
 
 // The tab after or before a tab (0 General ... 4 Contacts), wrapping round.
 int OrgNextTab(int tab, bool forward);

@@ -3,6 +3,8 @@
 #include "base/paths.h"
 #include "platform/desktop.h"
 
+#include <QFileInfo>
+
 QString OrgHelpTopicPath(const QString& topic) {
     const qsizetype separator = topic.indexOf(QStringLiteral("::"));
     QString page = separator >= 0 ? topic.mid(separator + 2) : topic;
@@ -17,5 +19,11 @@ QString OrgHelpTopicPath(const QString& topic) {
 }
 
 bool OrgShowHelpTopic(const QString& topic) {
-    return OrgDesktop().OpenUrl(OrgHelpTopicPath(topic));
+    const QString page = OrgHelpTopicPath(topic);
+    if (!QFileInfo(page).isFile()) {
+        OrgDesktop().MessageBox(kOrgHelpMissingText + page, QStringLiteral("Help"), EOrgMsgButtons::Ok,
+                                EOrgMsgIcon::Warning);
+        return false;
+    }
+    return OrgDesktop().OpenUrl(page);
 }

@@ -1,6 +1,7 @@
 #include "app/item_commands.h"
 
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/item_links.h"
@@ -125,6 +126,14 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
             return false; // folders take no item commands
     COrgMainWindow* window = OrgMainWindow();
 
+    // Priority, completion and conversion change the items themselves; deletions and pastes are
+    // refused by the store's operations.
+    const bool changesItems = (command >= OrgCmdPriority0 && command <= OrgCmdPriority0 + 10) ||
+                              (command >= OrgCmdCompleted0 && command <= OrgCmdCompleted0 + 10) ||
+                              command == OrgCmdCompletedToggle || ConvertTarget(command) >= 0;
+    if (changesItems && OrgRefuseChange(guids, doc))
+        return true;
+
     if (command >= OrgCmdPriority0 && command <= OrgCmdPriority0 + 10) {
         const std::vector<COrgItem*> items = Resolve(doc, guids);
         RecordModify(items);
@@ -170,6 +179,8 @@ bool OrgItemsCommand(const QStringList& guids, int command, int flags, COrgDocum
             OrgDesktop().Beep();
             return true;
         }
+        if (OrgRefuseChange(guids, doc))
+            return true;
         if (!Confirm(QStringLiteral("Are you sure you want to delete selected items?"), flags))
             return true;
         OrgOperationItems(guids, command == OrgCmdRemove ? OrgOpRemove : OrgOpDelete, CurrentFolder(),
@@ -308,6 +319,16 @@ QList<COrgMenuEntry> OrgItemContextMenu(const QStringList& guids, bool offerLoca
         const bool needsSelection = entry.command != OrgCmdPaste;
         const bool needsFolder = entry.command == OrgCmdPaste || entry.command == OrgCmdRemove;
         entry.enabled = !(needsSelection && guids.isEmpty()) && !(needsFolder && restricted);
+    }
+    // What would change the items, or the database, is shown disabled rather than refused later.
+    const bool databaseLocked = !OrgChangeRefusal({}, doc).isEmpty();
+    const bool itemsLocked = !OrgChangeRefusal(guids, doc).isEmpty();
+    for (COrgMenuEntry& entry : menu) {
+        const bool changesItems =
+            entry.command == OrgCmdRemove || (entry.command == 0 && !entry.submenu.isEmpty() &&
+                                              entry.submenu.first().command != OrgCmdCopyTitle);
+        if ((entry.command == OrgCmdPaste && databaseLocked) || (changesItems && itemsLocked))
+            entry.enabled = false;
     }
     const auto removeCommand = [&menu](int command) {
         menu.erase(std::remove_if(menu.begin(), menu.end(),

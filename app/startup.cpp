@@ -85,7 +85,7 @@ EOrgStartupResult OrgRunStartup(const COrgStartupSteps& steps) {
     if (firstRun && !OrgIsPortableMode())
         OrgSetStartupShortcut();
 
-    COrgDocument* doc = OrgGetCurDoc();
+    COrgDocument* doc = OrgCurDocForLoading();
     // A database named at start-up is opened in place of the last one; when it cannot be (the
     // user chose not to in "Access denied", or it does not load), the run goes on as if none had
     // been named.

@@ -1,5 +1,7 @@
 #include "bench/bench_data.h"
 
+#include "base/date_math.h"
+#include "schedule/repetition.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 
@@ -104,6 +106,62 @@ std::map<int, std::unique_ptr<COrgDocument>>& OpenDocuments() {
 [[noreturn]] void Fail(const QString& what) {
     std::fprintf(stderr, "bench_data: %s\n", qPrintable(what));
     std::exit(1);
+}
+
+const char* const kWeekdays[] = {"mon,", "tue,", "wed,", "thu,", "fri,", "sat,", "sun,"};
+
+// Tasks over three years around June 2024, in five folders. Every third task
+// repeats: by days (every 1 to 7), by weekdays, monthly, every few weeks or yearly.
+std::unique_ptr<COrgDocument> MakeCalendarTasks(int count) {
+    auto doc = std::make_unique<COrgDocument>();
+    CRandom random(0xCA1E0000ULL + quint64(count));
+    const qint64 first = OrgDaysFromCivil(2023, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        COrgItem task(COrgForReading{});
+        task.SetType(OrgItemTask);
+        task.SetGuid(QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(i, 8, 16, QLatin1Char('0')));
+        task.SetTitle(QStringLiteral("Task %1").arg(i));
+        task.SetFolders({QStringLiteral("\\Folder %1").arg(random.Below(5))});
+        task.SetPriority(random.Below(5) * 25);
+        const double start = double(first + random.Below(3 * 365)) + random.Below(96) / 96.0;
+        task.SetTaskStart(COrgDateTime(start));
+        // Mostly within the day; one in twenty spans several days.
+        const double length = random.Below(20) == 0 ? 1.0 + random.Below(3) : (1 + random.Below(8)) / 24.0;
+        task.SetTaskEnd(COrgDateTime(start + length));
+        if (i % 3 == 0) {
+            COrgVarSet& vars = task.Vars();
+            vars.SetInt64(kOrgVarRepeatActive, 1);
+            switch (random.Below(5)) {
+            case 0:
+                vars.SetString(kOrgVarRepeatType, kOrgRepeatDays);
+                vars.SetInt64(kOrgVarRepeatCount, 1 + random.Below(7));
+                break;
+            case 1: {
+                vars.SetString(kOrgVarRepeatType, kOrgRepeatWeekly);
+                QString days;
+                for (const char* day : kWeekdays) {
+                    if (random.Below(3) == 0)
+                        days += QLatin1String(day);
+                }
+                vars.SetString(kOrgVarRepeatWeekdays, days);
+                break;
+            }
+            case 2:
+                vars.SetString(kOrgVarRepeatType, kOrgRepeatMonthly);
+                vars.SetInt64(kOrgVarRepeatMonthDay, 1 + random.Below(31));
+                break;
+            case 3:
+                vars.SetString(kOrgVarRepeatType, kOrgRepeatWeeks);
+                vars.SetInt64(kOrgVarRepeatCount, 1 + random.Below(4));
+                break;
+            default:
+                vars.SetString(kOrgVarRepeatType, kOrgRepeatYears);
+                break;
+            }
+        }
+        doc->AddItem(task);
+    }
+    return doc;
 }
 
 } // namespace
@@ -253,4 +311,18 @@ COrgDocument& OrgBenchDocument(int itemCount) {
 
 void OrgBenchReleaseDocument(int itemCount) {
     OpenDocuments().erase(itemCount);
+}
+
+COrgDocument& OrgBenchCalendarTasks(int count) {
+    static std::map<int, std::unique_ptr<COrgDocument>> documents;
+    auto& doc = documents[count];
+    if (!doc) {
+        // Read back from its bytes, as a database is opened: every item's texts in allocations of
+        // their own, not sharing the generator's constants, so lookups cost what they do in use.
+        const QByteArray bytes = MakeCalendarTasks(count)->ToBytes();
+        doc = std::make_unique<COrgDocument>();
+        if (!doc->FromBytes(bytes))
+            Fail(QStringLiteral("cannot read back the calendar tasks: ") + doc->LastError());
+    }
+    return *doc;
 }

@@ -53,3 +53,8 @@ QString OrgBenchScratchFile(const QString& name);
 COrgDocument& OrgBenchDocument(int itemCount);
 // Closes the open copy (the largest size needs several gigabytes).
 void OrgBenchReleaseDocument(int itemCount);
+
+// Tasks only, in memory: count tasks over three years around June 2024 in five folders, one in
+// twenty spanning several days, every third repeating (by days, weekdays, months, weeks or
+// years). The calendar benchmarks share them; made once per count and process.
+COrgDocument& OrgBenchCalendarTasks(int count);

@@ -14,11 +14,14 @@ void OrgCliPrintLine(std::FILE* out, const QString& text) {
     std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
 }
 
-bool OrgCliWriteText(std::FILE* out, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+bool OrgCliWriteBytes(std::FILE* out, const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) ==
                static_cast<size_t>(bytes.size()) &&
            std::fflush(out) == 0;
+}
+
+bool OrgCliWriteText(std::FILE* out, const QString& text) {
+    return OrgCliWriteBytes(out, text.toUtf8());
 }
 
 QString OrgCliTerminalText(const QString& text) {

@@ -9,6 +9,8 @@ class COrgDocument;
 struct COrgCliOptions;
 
 void OrgCliPrintLine(std::FILE* out, const QString& text);
+// Writes the bytes as they stand and flushes them. False when the stream refused them.
+bool OrgCliWriteBytes(std::FILE* out, const QByteArray& bytes);
 // Writes text as UTF-8 as it stands (no line end added). False when the stream refused it.
 bool OrgCliWriteText(std::FILE* out, const QString& text);
 // The program's own texts end their lines with CR LF; a terminal wants LF.

@@ -360,6 +360,35 @@ int OrgCliSearch(const COrgCliOptions& options) {
     return found > 0 ? 0 : 1;
 }
 
+namespace {
+// Writes an export to standard output: nothing to export, or a write that fails, is an error.
+int PrintExport(const QByteArray& bytes, int count) {
+    if (count == 0) {
+        OrgCliPrintLine(stderr, kOrgCsvNothingToExport);
+        return 1;
+    }
+    if (!OrgCliWriteBytes(stdout, bytes)) {
+        OrgCliPrintLine(stderr, kOrgCsvExportFailed);
+        return 1;
+    }
+    return 0;
+}
+
+// Saves what an import of file brought and prints its report, which only holds once the items are
+// on disk; what: the kind of entries, kept: the variable holding what had no field.
+int FinishImport(COrgDocument& doc, const std::optional<SOrgImportReport>& report, const QString& error,
+                 const QString& file, const QString& what, const QString& kept) {
+    if (!report) {
+        OrgCliPrintLine(stderr, OrgCliTerminalText(error) + QStringLiteral(": ") + file);
+        return 1;
+    }
+    const bool done = (report->added == 0 && report->updated == 0) || OrgCliSaveDatabase(doc);
+    OrgCliPrintLine(done ? stdout : stderr,
+                    OrgCliTerminalText(report->Text(what, QStringLiteral("the variable ") + kept)));
+    return done ? 0 : 1;
+}
+} // namespace
+
 int OrgCliExportVcf(const COrgCliOptions& options) {
     COrgDocument doc;
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
@@ -377,17 +406,7 @@ int OrgCliExportVcf(const COrgCliOptions& options) {
     }
     int count = 0;
     const QByteArray bytes = OrgContactsVCardBytes(folder, version, &doc, &count);
-    if (count == 0) {
-        OrgCliPrintLine(stderr, kOrgCsvNothingToExport);
-        return 1;
-    }
-    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) !=
-            static_cast<size_t>(bytes.size()) ||
-        std::fflush(stdout) != 0) {
-        OrgCliPrintLine(stderr, kOrgCsvExportFailed);
-        return 1;
-    }
-    return 0;
+    return PrintExport(bytes, count);
 }
 
 int OrgCliImportVcf(const COrgCliOptions& options) {
@@ -402,25 +421,10 @@ int OrgCliImportVcf(const COrgCliOptions& options) {
     import.pictureFolder = OrgAttachmentsFolderOf(guard.MainFile());
     QString error;
     const std::optional<SOrgImportReport> report = OrgImportVCardFile(file, import, &doc, &error);
-    if (!report) {
-        OrgCliPrintLine(stderr, error + QStringLiteral(": ") + file);
-        return 1;
-    }
-    // The report only holds once the contacts are on disk.
-    const bool done = (report->added == 0 && report->updated == 0) || OrgCliSaveDatabase(doc);
-    OrgCliPrintLine(done ? stdout : stderr,
-                    OrgCliTerminalText(report->Text(QStringLiteral("contacts"),
-                                                    QStringLiteral("the variable ") + kOrgVarVCardKept)));
-    return done ? 0 : 1;
+    return FinishImport(doc, report, error, file, QStringLiteral("contacts"), kOrgVarVCardKept);
 }
 
 namespace {
-bool WriteBytes(const QByteArray& bytes) {
-    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) ==
-               static_cast<size_t>(bytes.size()) &&
-           std::fflush(stdout) == 0;
-}
-
 QString IsoDateTime(const COrgDateTime& time) {
     COrgDateFields f;
     if (!time.GetFields(f))
@@ -445,17 +449,10 @@ int OrgCliExportIcs(const COrgCliOptions& options) {
     int count = 0;
     QStringList notes;
     const QByteArray bytes = OrgItemsIcalBytes(folder, {}, &doc, &count, &notes);
-    if (count == 0) {
-        OrgCliPrintLine(stderr, kOrgCsvNothingToExport);
-        return 1;
-    }
-    for (const QString& note : notes)
-        OrgCliPrintLine(stderr, note);
-    if (!WriteBytes(bytes)) {
-        OrgCliPrintLine(stderr, kOrgCsvExportFailed);
-        return 1;
-    }
-    return 0;
+    if (count > 0)
+        for (const QString& note : notes)
+            OrgCliPrintLine(stderr, note);
+    return PrintExport(bytes, count);
 }
 
 int OrgCliImportIcs(const COrgCliOptions& options) {
@@ -468,16 +465,7 @@ int OrgCliImportIcs(const COrgCliOptions& options) {
     import.folder = FolderArgument(options, 2);
     QString error;
     const std::optional<SOrgImportReport> report = OrgImportIcalFile(file, import, &doc, &error);
-    if (!report) {
-        OrgCliPrintLine(stderr, OrgCliTerminalText(error) + QStringLiteral(": ") + file);
-        return 1;
-    }
-    // The report only holds once the items are on disk.
-    const bool done = (report->added == 0 && report->updated == 0) || OrgCliSaveDatabase(doc);
-    OrgCliPrintLine(done ? stdout : stderr,
-                    OrgCliTerminalText(report->Text(QStringLiteral("events and to-dos"),
-                                                    QStringLiteral("the variable ") + kOrgVarIcalKept)));
-    return done ? 0 : 1;
+    return FinishImport(doc, report, error, file, QStringLiteral("events and to-dos"), kOrgVarIcalKept);
 }
 
 int OrgCliAgenda(const COrgCliOptions& options) {

@@ -2,6 +2,7 @@
 
 #include "base/date_text.h"
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
@@ -115,6 +116,8 @@ bool OrgFolderPropertiesAccept(const QString& folderPath, const QString& titleAr
         const SOrgFolderColor before = OrgFolderColorOf(*folder);
         const bool hadVars = folder->Vars().Find(kOrgFolderColorOnVar) != nullptr;
         if (before.on != color.on || (color.on && before.rgb != color.rgb) || (!hadVars && color.on)) {
+            if (OrgRefuseChange({}, doc))
+                return false;
             folder->Vars().SetInt64(kOrgFolderColorOnVar, color.on ? 1 : 0);
             folder->Vars().SetInt64(kOrgFolderColorVar, color.rgb & 0xFFFFFFu);
             folder->Touch();

@@ -15,9 +15,6 @@ inline const QString kOrgPropertiesFolderMissing =
 inline const QString kOrgPropertiesRootRename = QStringLiteral("You can't rename '' (root) folder");
 inline const QString kOrgPropertiesBadName = QStringLiteral("Unacceptable folder name");
 inline const QString kOrgPropertiesInvalidDate = QStringLiteral("Invalid DateTime");
-// The field managers come later; until then their entries say so.
-inline const QString kOrgPropertiesNoFieldManagers =
-    QStringLiteral("The field managers are not available in this version yet.");
 
 struct SOrgPropertiesFields {
     bool found = false;

@@ -62,11 +62,6 @@ bool OrgMergeDocuments(COrgDocument& source, const QStringList* selection, COrgD
             OrgTrace(QStringLiteral("OrgMergeDocuments: selected item not found: ") + selection->at(n));
             return finish(false);
         }
-        // Checked before anything of this item changes, so no item lands outside the folder asked for.
-        if ((flags & OrgMergeIntoFolder) && destFolderPath.isEmpty()) {
-            OrgDesktop().MessageBox(kOrgMergeNoFolderError);
-            return finish(false);
-        }
         ++counts.processed;
 
         COrgItem& sourceItem = source.GetItemAt(index);
@@ -75,17 +70,10 @@ bool OrgMergeDocuments(COrgDocument& source, const QStringList* selection, COrgD
         const QString guid = sourceItem.GetGuid();
         const QStringList sourceFolders = sourceItem.GetFolders();
 
+        // A subscribed item takes part like any other: only a newer copy replaces it (and, being
+        // this database's own from then on, is saved with it).
         COrgItem* target = destination.FindItemByGuid(guid);
-        if (target && target->IsSubscribed() && !(flags & OrgMergeSubscribed)) {
-            // A subscribed item is only a view of another database and goes at the next refresh;
-            // an item merged into this database for real takes its place.
-            COrgItem copy = sourceItem;
-            copy.SetSubscribed(false);
-            const int at = target->GetIndex();
-            *target = std::move(copy);
-            target->SetIndex(at);
-            ++counts.added;
-        } else if (!target) {
+        if (!target) {
             COrgItem copy = sourceItem;
             copy.SetSubscribed(false);
             target = &destination.AddItem(copy);
@@ -112,6 +100,11 @@ bool OrgMergeDocuments(COrgDocument& source, const QStringList* selection, COrgD
         if (flags & OrgMergeSubscribed)
             target->SetSubscribed(true);
         if (flags & OrgMergeIntoFolder) {
+            // The items merged before this one stay merged and counted.
+            if (destFolderPath.isEmpty()) {
+                OrgDesktop().MessageBox(kOrgMergeNoFolderError);
+                return finish(false);
+            }
             SetFoldersKeepingModified(*target, {destFolderPath});
         } else if (flags & OrgMergeKeepFolders) {
             for (const QString& path : sourceFolders)

@@ -2,6 +2,7 @@
 
 #include "base/date_math.h"
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/new_item.h"
@@ -71,6 +72,9 @@ SOrgSmartBoxTick COrgSmartBoxForm::Tick() {
 }
 
 bool COrgSmartBoxForm::Add(COrgDocument* doc) {
+    // The line stays in the box: nothing typed is lost by the refusal.
+    if (OrgRefuseChange({}, doc))
+        return false;
     if (!OrgSmartBoxCreateItem(text, checkedType, folderPath, start, doc)) {
         OrgDesktop().Beep();
         return false;

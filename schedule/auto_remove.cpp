@@ -10,7 +10,8 @@ QStringList OrgSelectExpiredTemporaryTasks(const COrgDocument& doc, const COrgDa
     const qint64 nowSeconds = OrgLinearSeconds(now);
     for (int i = 0; i < doc.GetItemCount(); ++i) {
         const COrgItem& item = doc.GetItemAt(i);
-        if (item.GetType() != OrgItemTask || !item.HasFlag(kOrgFlagTemporaryTask))
+        // A subscribed task is its own database's to clean up.
+        if (item.GetType() != OrgItemTask || !item.HasFlag(kOrgFlagTemporaryTask) || item.IsSubscribed())
             continue;
         // A task without a usable end has nothing to expire from.
         if (!item.GetTaskEnd().IsValid())
@@ -25,6 +26,9 @@ int OrgRemoveExpiredTemporaryTasks(COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     const COrgDateTime now = OrgNowWholeSeconds();
     std::lock_guard guard(doc->Lock());
+    // Housekeeping asks nobody: a read-only database is simply left as it is.
+    if (doc->IsReadOnly())
+        return 0;
     const QStringList guids = OrgSelectExpiredTemporaryTasks(*doc, now);
     if (guids.isEmpty())
         return 0;

@@ -19,12 +19,16 @@ struct SOrgChange {
     bool tree = false;
     // The windows should show the change now; without it they show it at their next refresh.
     bool refresh = true;
+    // The visible columns or the user fields of a folder changed: whatever shows an item's
+    // fields builds them anew.
+    bool columns = false;
 
     static SOrgChange Items(const QStringList& guids, bool refresh = true) {
         return {guids, false, false, refresh};
     }
     static SOrgChange AllItems(bool refresh = true) { return {{}, true, false, refresh}; }
     static SOrgChange Tree(bool refresh = true) { return {{}, true, true, refresh}; }
+    static SOrgChange Columns() { return {{}, true, false, true, true}; }
 };
 
 // The moments of a database's life that others act on: "opened" (views, reminders and

@@ -358,9 +358,14 @@ bool COrgDocument::Save(const QString& requestedPath) {
     return ok;
 }
 
-COrgDocument* OrgGetCurDoc() {
+COrgDocument* OrgCurDocForLoading() {
     static COrgDocument document;
-    if (document.GetMainFilePath().isEmpty())
-        OrgTrace(QStringLiteral("error #18adf3 : OrgGetCurDoc :: document not loaded yet"));
     return &document;
+}
+
+COrgDocument* OrgGetCurDoc() {
+    COrgDocument* document = OrgCurDocForLoading();
+    if (document->GetMainFilePath().isEmpty())
+        OrgTrace(QStringLiteral("error #18adf3 : OrgGetCurDoc :: document not loaded yet"));
+    return document;
 }

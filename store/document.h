@@ -124,6 +124,9 @@ private:
 
 // The one open database. Traces an error while no database has been loaded, and still returns it.
 COrgDocument* OrgGetCurDoc();
+// The same document, for the start-up that is about to load it: nothing is loaded yet, and that
+// is no error then.
+COrgDocument* OrgCurDocForLoading();
 // The document an operation acts on: doc itself, or the current one when doc is null.
 inline COrgDocument* OrgDocOrCurrent(COrgDocument* doc) {
     return doc ? doc : OrgGetCurDoc();

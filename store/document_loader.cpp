@@ -21,10 +21,17 @@ bool OrgLoadDocument(COrgDocument& doc, const QString& path, const SOrgLoadAskin
     if (!loaded && doc.LastLoadResult() == EOrgLoadResult::PasswordNeeded) {
         if (!asking.mayPrompt)
             return false;
-        const std::optional<QString> entered = OrgDesktop().PromptPassword(EOrgPasswordMode::Enter);
-        if (!entered)
-            return false;
-        loaded = doc.Load(path, entered);
+        // A mistyped password is told and asked again where a person answers; only Cancel gives
+        // up, so that a typing slip at start never ends the program.
+        for (;;) {
+            const std::optional<QString> entered = OrgDesktop().PromptPassword(EOrgPasswordMode::Enter);
+            if (!entered)
+                return false;
+            loaded = doc.Load(path, entered);
+            if (loaded || !asking.askAgain || doc.LastLoadResult() != EOrgLoadResult::WrongPassword)
+                break;
+            Tell(doc.LastError(), asking.quiet);
+        }
     }
     if (doc.LoadedNewerVersion())
         Tell(kOrgNewerVersionText, asking.quiet);

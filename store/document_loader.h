@@ -20,6 +20,9 @@ struct SOrgLoadAsking {
     bool mayPrompt = true;
     // Messages go to the trace instead of the user (a background refresh that runs every minute).
     bool quiet = false;
+    // A wrong password entered at the prompt is told and asked for again until the user cancels.
+    // Only for a person at a dialog: a password from a file or a flag would be refused forever.
+    bool askAgain = false;
 };
 
 // True when the file was loaded. A cancelled password prompt fails without a message; a damaged

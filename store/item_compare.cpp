@@ -51,16 +51,11 @@ int CompareConverted(const COrgVar& a, COrgVar b) {
         return Order(a.GetInt32(), b.GetInt32());
     case OrgVarInt64:
         return Order(a.GetInt64(), b.GetInt64());
-    case OrgVarString: {
-        // A number stored as text against a real number: once both are texts the numeric rule
-        // applies as it does between two texts, or "10" would sort before 5.
-        double numberA = 0.0;
-        double numberB = 0.0;
-        if (OrgIsNumericSortText(a.GetString(), &numberA) && OrgIsNumericSortText(b.GetString(), &numberB))
-            return Order(numberA, numberB);
+    case OrgVarString:
+        // The numeric rule is for two stored texts only: a number converted to text compares as
+        // text, as every other converted value does.
         return CompareTexts(a.GetString().toCaseFolded(), a.GetString(), b.GetString().toCaseFolded(),
                             b.GetString());
-    }
     default:
         return 0;
     }

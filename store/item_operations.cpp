@@ -3,6 +3,7 @@
 #include "base/trace.h"
 #include "platform/desktop.h"
 #include "platform/guid.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
@@ -101,6 +102,9 @@ bool OrgOperationItems(const QStringList& guids, int code, const QString& source
                        int flags, COrgDocument* docArg, QStringList* changedOut) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
+    // A copy leaves its sources alone, so copying subscribed items is fine.
+    if (OrgRefuseChange(code == OrgOpCopy ? QStringList() : guids, doc))
+        return false;
     const int undoPosition = OrgUndoLog().Record(Snapshot(doc, guids), UndoKindFor(code));
 
     QString record =
@@ -222,6 +226,8 @@ bool OrgOperationFolderRename(const QString& oldPathArg, const QString& newPathA
                               COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
+    if (OrgRefuseChange({}, doc))
+        return false;
     const QString oldPath = OrgNormalizeFolderPath(oldPathArg);
     QString newPath = OrgNormalizeFolderPath(newPathArg);
     if (!OrgFolderPathsEqual(OrgFolderPathParent(oldPath), OrgFolderPathParent(newPath))) {
@@ -274,6 +280,8 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
     const QString path = OrgNormalizeFolderPath(pathArg);
     if (code != OrgOpMove && code != OrgOpDelete)
         return false;
+    if (OrgRefuseChange({}, doc))
+        return false;
     if (path == kRootPath || path.isEmpty()) {
         OrgDesktop().MessageBox(QStringLiteral("\\ (root) folder can't be moved/deleted or anything"));
         return false;
@@ -321,7 +329,10 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
         return false;
     }
     const QString folderPath = doc->Tree().GetPath(folder);
-    const QStringList items = OrgItemsInFolder(folderPath, doc);
+    QStringList items = OrgItemsInFolder(folderPath, doc);
+    // Subscribed items are filed by their subscription, which files them afresh at its next
+    // refresh; they are no reason to refuse the folder's deletion.
+    items.removeIf([doc](const QString& guid) { return OrgIsSubscribedItem(guid, doc); });
     parent->TakeChild(at);
     if (!items.isEmpty())
         OrgOperationItems(items, OrgOpRemove, folderPath, QString(), flags | OrgOpFlagBelow, doc);
@@ -332,6 +343,8 @@ bool OrgOperationFolder(const QString& pathArg, int code, const QString& targetA
 QString OrgCreateFolderCommand(const QString& parentPath, const QString& title, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
+    if (OrgRefuseChange({}, doc))
+        return QString();
     if (!OrgIsValidFolderTitle(title)) {
         OrgDesktop().MessageBox(QStringLiteral("Unacceptable folder name"));
         return QString();

@@ -201,7 +201,9 @@ bool OrgOpenDatabase(const QString& requestedPath, bool restoreView, COrgDocumen
     path = AskAboutLiveMark(path, readOnly);
     if (path.isEmpty())
         return false;
-    if (!OrgLoadDocument(*doc, path))
+    SOrgLoadAsking asking;
+    asking.askAgain = true;
+    if (!OrgLoadDocument(*doc, path, asking))
         return false;
     if (readOnly)
         doc->SetReadOnly(true);

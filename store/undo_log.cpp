@@ -121,9 +121,11 @@ bool OrgRestoreItems(const std::vector<COrgItem>& items, COrgDocument* docArg, b
                 *existing = copy;
                 existing->SetIndex(index);
             }
-            continue;
+        } else {
+            doc->AddItem(copy);
         }
-        doc->AddItem(copy);
+        // An item that outlived its folder (it was filed elsewhere too) gets the folder back as
+        // well: a restored item must never sit in a folder the tree does not have.
         for (const QString& path : copy.GetFolders())
             if (!OrgMakeFolderPathExist(path, doc))
                 ok = false;

@@ -2,6 +2,7 @@
 
 #include "base/date_math.h"
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/item.h"
@@ -157,6 +158,11 @@ int OrgCalendarDropTasks(const QString& linkText, const COrgDateTime& cell, bool
         }
         if (tasks.empty())
             return 0;
+        QStringList guids;
+        for (const COrgItem* task : tasks)
+            guids << task->GetGuid();
+        if (OrgRefuseChange(guids, doc))
+            return 0;
         // A drop can move many tasks at once; the old times stay recoverable.
         std::vector<COrgItem> copies;
         for (const COrgItem* task : tasks)
@@ -301,6 +307,8 @@ bool COrgCalendarViewCore::BeginResize(int box, COrgDocument* doc) {
     const SOrgCalendarBox& b = m_boxes[static_cast<size_t>(box)];
     const COrgItem* task = FindTask(doc, b.guid);
     if (!task)
+        return false;
+    if (OrgRefuseChange({b.guid}, doc))
         return false;
     m_resizing = true;
     m_resizeChanged = false;

@@ -1,6 +1,7 @@
 #include "views/column_managers.h"
 
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/change_notice.h"
 #include "store/document.h"
 #include "store/folder_path.h"
@@ -162,7 +163,9 @@ bool COrgVisibleColumnsManager::ResetAll() {
 
 void COrgVisibleColumnsManager::Manage(COrgColumnDialogs& dialogs) {
     COrgUserFieldsManager fields(m_folderPath, m_itemType, m_doc);
-    dialogs.RunUserFieldsManager(fields);
+    // The fields are stored by that manager's OK, whatever becomes of this one.
+    if (dialogs.RunUserFieldsManager(fields))
+        OrgPublishChange(SOrgChange::Columns(), m_doc);
     ReloadAvailable();
 }
 
@@ -263,6 +266,10 @@ bool OrgColumnsOpenColumnMgrDlg(COrgColumnDialogs& dialogs, int itemType, EOrgCo
             QStringLiteral("Internal [minor] #34762fg error: OrgColumnsOpenColumnMgrDlg : sFolder is empty"));
         return false;
     }
+    // The managers keep their lists in the folders' variables: a read-only database would lose
+    // them at exit without a word.
+    if (OrgRefuseChange({}, doc))
+        return false;
     QString folder = folderPath;
     if (!IsRoot(folder) && askScope) {
         switch (dialogs.AskScope(FolderTitle(doc, folder))) {
@@ -275,13 +282,16 @@ bool OrgColumnsOpenColumnMgrDlg(COrgColumnDialogs& dialogs, int itemType, EOrgCo
             break;
         }
     }
+    bool accepted = false;
     if (mode == EOrgColumnMgrMode::UserFields) {
         COrgUserFieldsManager manager(folder, itemType, doc);
-        return dialogs.RunUserFieldsManager(manager);
+        accepted = dialogs.RunUserFieldsManager(manager);
+    } else {
+        COrgVisibleColumnsManager manager(folder, itemType, doc);
+        accepted = dialogs.RunVisibleColumnsManager(manager);
     }
-    COrgVisibleColumnsManager manager(folder, itemType, doc);
-    if (!dialogs.RunVisibleColumnsManager(manager))
-        return false;
-    OrgPublishChange(SOrgChange::AllItems(), doc);
-    return true;
+    // New fields show in the lists and the note pane's values at once.
+    if (accepted)
+        OrgPublishChange(SOrgChange::Columns(), doc);
+    return accepted;
 }

@@ -43,6 +43,10 @@ inline const QString kOrgTipAutoDisplay = QStringLiteral("Automatically create '
 inline const QString kOrgTipFieldKind =
     QStringLiteral("Type of variable - determines how it is edited - 'string' by default");
 
+// The list header's context menu: the two managers for the list's type and folder.
+inline const QString kOrgListHeaderVisibleColumns = QStringLiteral("Visible columns...");
+inline const QString kOrgListHeaderFieldsManager = QStringLiteral("Fields manager...");
+
 // A line of a manager's list: the caption, followed by " (" + origin + ")" with details on.
 QString OrgColumnEntryText(const COrgColumnDef& column, bool details);
 

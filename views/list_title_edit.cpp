@@ -1,5 +1,6 @@
 #include "views/list_title_edit.h"
 
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/undo_log.h"
 
@@ -47,6 +48,8 @@ bool OrgListCommitTitleEdit(const QString& guid, const QString& text, COrgDocume
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
     COrgItem* item = doc->FindItemByGuid(guid);
     if (!item || item->GetTitle() == text)
+        return false;
+    if (OrgRefuseChange({guid}, doc))
         return false;
     OrgUndoLog().Record({*item}, OrgUndoModify);
     item->SetTitle(text);

@@ -3,6 +3,7 @@
 #include "app/command_table.h"
 #include "app/help_topics.h"
 #include "app/item_commands.h"
+#include "app/ui/database_tools.h"
 #include "app/ui/date_calculator_dialog.h"
 #include "app/ui/hotkey_dialog.h"
 #include "app/ui/options_dialog.h"
@@ -21,6 +22,7 @@
 #include "links/ui/subscriptions_dialog.h"
 #include "platform/desktop.h"
 #include "schedule/reminder_dispatch.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item_operations.h"
@@ -48,6 +50,9 @@ COrgCommandRouter::COrgCommandRouter(COrganizerDlg& window, COrgViewHub& views)
 void COrgCommandRouter::Run(int command) {
     if (!OrgIsCommandAvailable(command))
         return;
+    // Keys and the tray reach commands whose menu entries a read-only database disables.
+    if (OrgCommandChangesDatabase(command) && OrgRefuseChange())
+        return;
     switch (command) {
     case OrgCmdNewDatabase:
         m_views.CommitDisplayPane();
@@ -60,7 +65,7 @@ void COrgCommandRouter::Run(int command) {
         OpenDatabase();
         return;
     case OrgCmdDatabaseProperties:
-        OrgShowDatabaseProperties(&m_window);
+        OrgShowDatabasePropertiesWithTools(&m_window);
         return;
     case OrgCmdSaveNow:
         m_views.CommitDisplayPane();
@@ -136,7 +141,7 @@ void COrgCommandRouter::Run(int command) {
         NewItem(OrgItemTask, true);
         return;
     case OrgCmdHelpIndex:
-        OrgDesktop().OpenUrl(OrgHelpTopicPath(QStringLiteral("index.html")));
+        OrgShowHelpTopic(kOrgHelpIndexTopic);
         return;
     case OrgCmdAbout:
         OrgDesktop().MessageBox(QStringLiteral("Divaveviv %1\r\nA personal information manager.")
@@ -192,6 +197,10 @@ void COrgCommandRouter::Run(int command) {
         return;
     case OrgCmdSubscriptions:
         OrgShowSubscriptionsDialog(&m_window);
+        return;
+    case OrgCmdFieldsManager:
+    case OrgCmdVisibleColumns:
+        OrgShowFieldsManager(&m_window, command == OrgCmdVisibleColumns);
         return;
     case OrgCmdPreferences:
         if (OrgShowOptionsDialog(&m_window))
@@ -279,6 +288,9 @@ void COrgCommandRouter::RunOnFolder(int command, const QString& path) {
 }
 
 void COrgCommandRouter::NewItem(int type, bool temporary, const COrgDateTime* start) {
+    // An editor that could never store its item is not opened at all.
+    if (OrgRefuseChange())
+        return;
     m_views.CommitDisplayPane();
     // Nothing is added until the editor's OK.
     const QString guid = OrgEditNewItem(&m_window, type, m_views.CurrentFolder(), start, temporary);

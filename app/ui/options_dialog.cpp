@@ -1,5 +1,6 @@
 #include "app/ui/options_dialog.h"
 
+#include "app/ui/database_tools.h"
 #include "base/date_text.h"
 #include "base/options.h"
 #include "store/ui/lifecycle_dialogs.h"
@@ -77,7 +78,8 @@ COrgOptionsPageGeneral::COrgOptionsPageGeneral(QMap<QString, QString>* map, QWid
     propertiesRow->addStretch(1);
     layout->addLayout(propertiesRow);
     layout->addStretch(1);
-    connect(m_docProperties, &QPushButton::clicked, this, [this] { OrgShowDatabaseProperties(this); });
+    connect(m_docProperties, &QPushButton::clicked, this,
+            [this] { OrgShowDatabasePropertiesWithTools(this); });
 
     m_previewTimer = new QTimer(this);
     m_previewTimer->setInterval(kPreviewIntervalMs);

@@ -75,6 +75,8 @@ EOrgKey KeyOf(int qtKey) {
         return EOrgKey::Return;
     case Qt::Key_F12:
         return EOrgKey::F12;
+    case Qt::Key_F1:
+        return EOrgKey::F1;
     default:
         return EOrgKey::Other;
     }
@@ -133,6 +135,7 @@ COrganizerDlg::COrganizerDlg(QWidget* parent) : QMainWindow(parent) {
     connect(m_timer, &QTimer::timeout, this, &COrganizerDlg::OnTick);
     m_timer->start();
     BuildTray();
+    UpdateDocumentState();
     BuildHotKeys();
     RestorePlacement();
     qApp->installEventFilter(this);
@@ -168,7 +171,7 @@ void COrganizerDlg::BuildMenus() {
                 // The keyboard table handles the keys; the menu only shows them.
                 if (!entry.shortcut.isEmpty())
                     action->setText(entry.text + QLatin1Char('\t') + entry.shortcut);
-                action->setEnabled(OrgIsCommandAvailable(entry.command));
+                m_commandActions << action;
                 if (entry.command == OrgCmdLargeIcons || entry.command == OrgCmdListMode ||
                     entry.command == OrgCmdDetails) {
                     m_modeActions << action;
@@ -199,7 +202,8 @@ void COrganizerDlg::BuildTray() {
             continue;
         }
         QAction* action = menu->addAction(entry.text);
-        action->setEnabled(OrgIsCommandAvailable(entry.command));
+        action->setData(entry.command);
+        m_commandActions << action;
         connect(action, &QAction::triggered, this, [this, command = entry.command] { RunCommand(command); });
     }
     m_tray->setContextMenu(menu);
@@ -254,6 +258,16 @@ void COrganizerDlg::UpdateModeActions() {
     }
 }
 
+void COrganizerDlg::UpdateDocumentState() {
+    const bool readOnly = OrgGetCurDoc()->IsReadOnly();
+    setWindowTitle(readOnly ? QStringLiteral("Divaveviv [read only]") : QStringLiteral("Divaveviv"));
+    for (QAction* action : std::as_const(m_commandActions)) {
+        const int command = action->data().toInt();
+        action->setEnabled(OrgIsCommandAvailable(command) &&
+                           !(readOnly && OrgCommandChangesDatabase(command)));
+    }
+}
+
 // ---- placement ----
 
 void COrganizerDlg::RestorePlacement() {
@@ -300,10 +314,12 @@ void COrganizerDlg::showEvent(QShowEvent* event) {
 void COrganizerDlg::StorePlacement() {
     COrgOptions& options = OrgGetOptions();
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // A maximised window stores an empty rectangle, which the next start takes for "maximised".
+    // Removing the key would not do: the options file keeps the keys it is not given.
     if (!isMaximized())
         options.SetRect(kOrgOptMainFrameWinRect, SOrgRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
     else
-        options.Remove(kOrgOptMainFrameWinRect);
+        options.SetRect(kOrgOptMainFrameWinRect, SOrgRect{0, 0, 0, 0});
     const QList<int> lr = m_views->FolderSplitter()->sizes();
     const QList<int> tb = m_views->ListSplitter()->sizes();
     if (!lr.isEmpty())
@@ -458,10 +474,17 @@ void COrganizerDlg::ExitProcedure() {
 }
 
 void COrganizerDlg::Exit() {
-    if (!SaveBeforeExit())
-        return;
-    close();
-    ExitProcedure();
+    {
+        COrgTraceScope scope(__FILE__, __LINE__, QStringLiteral("OnFileExit"));
+        if (!SaveBeforeExit())
+            return;
+    }
+    {
+        // The window's end: the exit procedure runs within it.
+        COrgTraceScope scope(__FILE__, __LINE__, QStringLiteral("OnDestroy"));
+        close();
+        ExitProcedure();
+    }
     qApp->quit();
 }
 

@@ -75,6 +75,9 @@ public:
     void SetSmartBox(COrganizerSmartBoxDlg* box) { m_smartBox = box; }
     // Ticks the View menu's entry of the current list's mode.
     void UpdateModeActions();
+    // The caption and the commands follow the open database: read-only disables every command
+    // that would change it.
+    void UpdateDocumentState();
     const QString& AdvisorText() const { return m_advisorText; }
     // The advisor window (a pane of this window); hidden when the user does not want it.
     QDockWidget* Advisor() const { return m_advisor; }
@@ -139,6 +142,7 @@ private:
     QTextBrowser* m_advisorView = nullptr;
     COrganizerSmartBoxDlg* m_smartBox = nullptr; // made when first asked for
     QList<QAction*> m_modeActions;               // Large icons, List, Details
+    QList<QAction*> m_commandActions;            // every menu and tray entry, its command as data
     COrgGlobalHotKeys* m_hotKeys = nullptr;
     COrgReminderWindowManager* m_reminders = nullptr;
 };

@@ -239,6 +239,9 @@ QWidget* COrgViewHub::BuildItemSide(QWidget* parent) {
                 [this](const QString& guid) { OpenItemEditor(guid); });
         connect(list, &COrgItemListView::EmptyAreaDoubleClicked, this,
                 [this] { emit CommandRequested(OrgCmdNewItem); });
+        connect(list, &COrgItemListView::ColumnManagerRequested, this, [this](bool visibleColumns) {
+            emit CommandRequested(visibleColumns ? OrgCmdVisibleColumns : OrgCmdFieldsManager);
+        });
         list->onCommand = [this](const QStringList& guids, int command) {
             emit ItemCommandRequested(command, guids);
         };
@@ -288,11 +291,15 @@ void COrgViewHub::OnChange(const SOrgChange& change, COrgDocument* doc) {
     if (change.tree)
         RefreshFolderTree();
     RefreshContents();
+    // The pane's "Edit values" lists the user fields of the item's folder.
+    if (change.columns)
+        m_displayPane->DisplayItemByGuid(CurrentItemGuid(), m_folder);
 }
 
 void COrgViewHub::OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) {
     COrgProgramObserver::OnDatabaseEvent(event, doc);
     if (event == EOrgDatabaseEvent::Opened && doc == OrgGetCurDoc()) {
+        m_window.UpdateDocumentState();
         RefreshFolderTree();
         RefreshContents();
     }

@@ -1,6 +1,8 @@
 #include "editors/ui/item_properties_dialog.h"
 
 #include "platform/desktop.h"
+#include "store/item_types.h"
+#include "views/ui/column_manager_dialogs.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -64,14 +66,15 @@ COrgItemPropertiesDlg::COrgItemPropertiesDlg(const SOrgPropertiesFields& fields,
     m_fieldsButton->setAutoDefault(false);
     auto* managers = new QMenu(m_fieldsButton);
     managers->setToolTipsVisible(true);
-    for (const char* text : {"Manage tasks' fields", "Manage todo(s)' fields", "Manage notes' fields",
-                             "Manage contacts' fields"}) {
+    const QList<QPair<const char*, int>> entries = {{"Manage tasks' fields", OrgItemTask},
+                                                    {"Manage todo(s)' fields", OrgItemToDo},
+                                                    {"Manage notes' fields", OrgItemNote},
+                                                    {"Manage contacts' fields", OrgItemContact}};
+    for (const auto& [text, type] : entries) {
         QAction* entry = managers->addAction(QString::fromLatin1(text));
-        entry->setEnabled(false);
-        entry->setToolTip(kOrgPropertiesNoFieldManagers);
+        connect(entry, &QAction::triggered, this, [this, type] { ManageFields(type); });
     }
     m_fieldsButton->setMenu(managers);
-    m_fieldsButton->setToolTip(kOrgPropertiesNoFieldManagers);
     colorRow->addWidget(m_colorOn);
     colorRow->addWidget(m_swatch);
     colorRow->addStretch(1);
@@ -99,6 +102,11 @@ COrgItemPropertiesDlg::COrgItemPropertiesDlg(const SOrgPropertiesFields& fields,
     connect(m_colorOn, &QCheckBox::toggled, this, [this] { ShowSwatch(); });
     ShowSwatch();
     resize(560, 520);
+}
+
+void COrgItemPropertiesDlg::ManageFields(int itemType) {
+    // The fields of this very folder: no question about the scope.
+    OrgShowColumnManager(this, itemType, EOrgColumnMgrMode::UserFields, m_fields.fullPath, false, m_doc);
 }
 
 QLineEdit* COrgItemPropertiesDlg::FieldEdit(const QString& label) const {

@@ -41,6 +41,8 @@ public:
     }
     // A click on the swatch: the colour chooser while "Color" is checked, else a beep.
     void ClickSwatch();
+    // "Manage fields of this folder...": the user-fields manager of this folder for a type.
+    void ManageFields(int itemType);
     void accept() override;
 
 private:

@@ -203,6 +203,13 @@ void COrgCsvImportDialog::ShowColumnMenu(int column) {
     menu->popup(header->viewport()->mapToGlobal(at));
 }
 
+COrgCsvImportDialog::~COrgCsvImportDialog() {
+    // The grid and its model read the import, which as a member dies before the dialog's children
+    // do: a header asked for its captions while the dialog hides would read a freed import.
+    delete m_grid;
+    delete m_model;
+}
+
 void COrgCsvImportDialog::accept() {
     if (!ApplyDelimiter(true))
         return;

@@ -52,6 +52,7 @@ public:
     // Shows an import that OrgCsvImportOpen made, for the contacts of folderPath.
     COrgCsvImportDialog(std::unique_ptr<COrgCsvImport> import, const QString& folderPath,
                         QWidget* parent = nullptr);
+    ~COrgCsvImportDialog() override;
 
     COrgCsvImport& Import() const { return *m_import; }
     QTableView* Grid() const { return m_grid; }

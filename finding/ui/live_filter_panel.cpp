@@ -14,21 +14,22 @@ COrgLiveFilterPanel::COrgLiveFilterPanel(QWidget* parent, COrgLiveFilter* model)
     : QWidget(parent), m_filter(model ? model : &m_own) {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_textOn = new QCheckBox(QStringLiteral("Title:"), this);
+    m_textOn = new QCheckBox(QStringLiteral("Text filter active"), this);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("filterText"));
     m_textOn->setObjectName(QStringLiteral("filterTextOn"));
-    m_keywordsOn = new QCheckBox(QStringLiteral("Keywords:"), this);
+    m_keywordsOn = new QCheckBox(QStringLiteral("Keywords filter active"), this);
     m_keywordsOn->setObjectName(QStringLiteral("filterKeywordsOn"));
     m_keywords = new QListWidget(this);
     m_keywords->setObjectName(QStringLiteral("filterKeywords"));
     m_keywords->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_any = new QRadioButton(QStringLiteral("any"), this);
-    m_all = new QRadioButton(QStringLiteral("all"), this);
+    m_any = new QRadioButton(QStringLiteral("OR"), this);
+    m_all = new QRadioButton(QStringLiteral("And"), this);
     m_any->setChecked(true);
     m_more = new QPushButton(QStringLiteral(">>"), this);
     m_more->setFixedWidth(32);
-    m_status = new QLabel(this);
+    m_status = new QLabel(m_filter->StatusText(), this);
+    m_status->setObjectName(QStringLiteral("filterStatus"));
     m_status->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3)")
                                 .arg(kOrgFilterStatusRgb[0])
                                 .arg(kOrgFilterStatusRgb[1])

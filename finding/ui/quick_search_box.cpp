@@ -2,12 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 
 namespace {
 // The entry's position in the result list, kept on the item: the popup may show it anywhere.
 constexpr int kEntryRole = Qt::UserRole + 1;
+constexpr int kPopupWidth = 380;
 } // namespace
 
 COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(parent) {
@@ -19,8 +22,9 @@ COrgQuickSearchComboBox::COrgQuickSearchComboBox(QWidget* parent) : QComboBox(pa
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(20);
     // Titles run to 50 characters, wider than the box.
-    m_completer->popup()->setMinimumWidth(380);
+    m_completer->popup()->setMinimumWidth(kPopupWidth);
     lineEdit()->setCompleter(m_completer);
+    m_completer->popup()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &COrgQuickSearchComboBox::OnEdited);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) {
@@ -64,4 +68,28 @@ void COrgQuickSearchComboBox::OnEdited(const QString& text) {
         m_completer->popup()->hide();
     else
         m_completer->complete();
+}
+
+bool COrgQuickSearchComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // The completer places the list by the box's width on every keystroke; its own minimum width
+    // then carries it past the screen's edge, so each placement is checked.
+    if (watched == m_completer->popup() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        KeepListOnScreen();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void COrgQuickSearchComboBox::KeepListOnScreen() {
+    QWidget* list = m_completer->popup();
+    const QScreen* shown = list->screen() ? list->screen() : screen();
+    if (!shown || !list->isVisible())
+        return;
+    const QRect area = shown->availableGeometry();
+    QRect placed = list->geometry();
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.left() < area.left())
+        placed.moveLeft(area.left());
+    if (placed != list->geometry())
+        list->move(placed.topLeft());
 }

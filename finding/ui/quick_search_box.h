@@ -25,9 +25,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnEdited(const QString& text);
+    // The list is wider than the box: near the screen's edge it is moved back onto the screen.
+    void KeepListOnScreen();
 
     COrgQuickSearch m_search;
     QStandardItemModel* m_entries = nullptr;

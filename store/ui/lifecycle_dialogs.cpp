@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "platform/desktop.h"
 #include "platform/ui/qt_desktop.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/lifecycle.h"
 #include "store/undo_log.h"
@@ -95,13 +96,34 @@ COrgDatabasePropertiesDialog::COrgDatabasePropertiesDialog(QWidget* parent) : QD
     m_details->setMinimumSize(520, 260);
     layout->addWidget(m_details, 1);
     auto* buttons = new QDialogButtonBox(this);
+    m_fieldsButton = buttons->addButton(QStringLiteral("Fields manager"), QDialogButtonBox::ActionRole);
+    m_subscriptionsButton =
+        buttons->addButton(QStringLiteral("Subscriptions manager"), QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    for (QPushButton* tool : {m_fieldsButton, m_subscriptionsButton})
+        tool->setAutoDefault(false);
     layout->addWidget(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_fieldsButton, &QPushButton::clicked, this, [this] {
+        if (onFieldsManager)
+            onFieldsManager();
+        Fill(); // the folders' variables may have changed
+    });
+    connect(m_subscriptionsButton, &QPushButton::clicked, this, [this] {
+        if (onSubscriptionsManager)
+            onSubscriptionsManager();
+        Fill();
+    });
     connect(goThere, &QPushButton::clicked, this,
             [this] { OrgDesktop().ShowInFileManager(OrgGetCurDoc()->GetMainFilePath()); });
     connect(password, &QPushButton::clicked, this, &COrgDatabasePropertiesDialog::ChangePassword);
     Fill();
+}
+
+void COrgDatabasePropertiesDialog::showEvent(QShowEvent* event) {
+    m_fieldsButton->setEnabled(static_cast<bool>(onFieldsManager));
+    m_subscriptionsButton->setEnabled(static_cast<bool>(onSubscriptionsManager));
+    QDialog::showEvent(event);
 }
 
 void COrgDatabasePropertiesDialog::Fill() {
@@ -114,6 +136,9 @@ void COrgDatabasePropertiesDialog::Fill() {
 }
 
 void COrgDatabasePropertiesDialog::ChangePassword() {
+    // A password set on a read-only database could never be written: it would only seem active.
+    if (OrgRefuseChange())
+        return;
     const std::optional<QString> password = OrgDesktop().PromptPassword(EOrgPasswordMode::NewPassword);
     if (!password)
         return;

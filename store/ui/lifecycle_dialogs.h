@@ -3,11 +3,13 @@
 // password commands) and the "Activity Log" of undoable actions.
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 
 class COrgNewDatabaseDialog : public QDialog {
     Q_OBJECT
@@ -33,7 +35,17 @@ public:
     explicit COrgDatabasePropertiesDialog(QWidget* parent = nullptr);
     QPlainTextEdit* Details() const { return m_details; }
     QLabel* PasswordStatus() const { return m_status; }
+    QPushButton* FieldsButton() const { return m_fieldsButton; }
+    QPushButton* SubscriptionsButton() const { return m_subscriptionsButton; }
     void ChangePassword();
+
+    // What "Fields manager" and "Subscriptions manager" open; their windows live in higher
+    // layers, so whoever shows this dialog hands them in. A button without one stays disabled.
+    std::function<void()> onFieldsManager;
+    std::function<void()> onSubscriptionsManager;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Fill();
@@ -41,6 +53,8 @@ private:
     QLineEdit* m_file = nullptr;
     QLabel* m_status = nullptr;
     QPlainTextEdit* m_details = nullptr;
+    QPushButton* m_fieldsButton = nullptr;
+    QPushButton* m_subscriptionsButton = nullptr;
 };
 
 class COrgActivityLogDialog : public QDialog {

@@ -19,6 +19,8 @@ TEST(MainKeys, Table) {
         {"Ctrl+Shift+Alt+F12", EOrgKey::F12, OrgModCtrl | OrgModShift | OrgModAlt, false, false,
          OrgKeyDiagnostics},
         {"F12", EOrgKey::F12, 0, false, false, OrgKeyNone},
+        {"F1 anywhere", EOrgKey::F1, 0, false, false, OrgCmdHelpIndex},
+        {"Ctrl+F1", EOrgKey::F1, OrgModCtrl, false, false, OrgKeyNone},
         {"Ctrl+N", EOrgKey::N, OrgModCtrl, false, false, OrgCmdNewItem},
         {"Ctrl+Shift+N", EOrgKey::N, OrgModCtrl | OrgModShift, false, false, OrgCmdNewItem},
         {"Del in list", EOrgKey::Delete, 0, true, true, OrgCmdRemove},

@@ -200,6 +200,45 @@ TEST_F(StartupTest, PortableCopyKeepsTheUninstallerWhenDataExists) {
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("program/unins000.exe")));
 }
 
+TEST_F(StartupTest, WrongPasswordIsAskedAgainUntilRightOrCancelled) {
+    ASSERT_EQ(Start(), EOrgStartupResult::Ran);
+    const QString locked = m_dir.filePath("locked/_main_data.organizer");
+    QDir().mkpath(m_dir.filePath("locked"));
+    {
+        COrgDocument doc;
+        doc.AddItem(COrgTestItem(OrgItemNote, "Secret note"));
+        doc.SetPassword(QStringLiteral("right"));
+        ASSERT_TRUE(doc.Save(locked));
+    }
+    OrgResetOptionsForTests();
+    OrgLoadSaveOptions(false);
+    OrgGetOptions().SetString(kOrgOptLastOpenDocMainFile, locked);
+    OrgLoadSaveOptions(true);
+
+    // Two slips, then the right password: the program runs on the database.
+    m_ui.Clear();
+    m_ui.QueueText(QStringLiteral("wrong"));
+    m_ui.QueueText(QStringLiteral("Right"));
+    m_ui.QueueText(QStringLiteral("right"));
+    int items = -1;
+    COrgStartupSteps steps;
+    steps.runMainWindow = [&] { items = OrgGetCurDoc()->GetItemCount(); };
+    OrgResetOptionsForTests();
+    ASSERT_EQ(OrgRunStartup(steps), EOrgStartupResult::Ran);
+    OrgCloseDatabase(false);
+    EXPECT_EQ(items, 1);
+    EXPECT_EQ(m_ui.Messages(), QStringList(2, QStringLiteral("Wrong password (Probably)")));
+
+    // A slip, then Cancel: only now does the start-up give up.
+    m_ui.Clear();
+    m_ui.QueueText(QStringLiteral("wrong"));
+    m_ui.QueueText(std::nullopt);
+    EXPECT_EQ(Start(), EOrgStartupResult::Aborted);
+    EXPECT_FALSE(m_ran);
+    EXPECT_EQ(m_ui.Messages(), (QStringList{QStringLiteral("Wrong password (Probably)"),
+                                            "aborting: failed loading document:\r\n" + locked}));
+}
+
 // A database named on the command line is opened in place of the last one; one that cannot be
 // opened leaves the run as it would have been without it.
 TEST_F(StartupTest, NamedDatabaseIsOpenedInPlaceOfTheLastOne) {

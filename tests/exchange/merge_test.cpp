@@ -149,28 +149,44 @@ TEST_F(MergeTest, FilingIntoAFolderIsNotAnEdit) {
     EXPECT_EQ(again, (COrgMergeCounts{5, 0, 0, 5}));
 }
 
-TEST_F(MergeTest, InternalErrorsStopBeforeAnythingChanges) {
+TEST_F(MergeTest, BothModesAtOnceStopBeforeAnythingChanges) {
+    QString report = "stale";
+    EXPECT_FALSE(OrgMergeDocuments(m_source, nullptr, m_dest, "\\Inbox", 3, &report));
+    EXPECT_EQ(m_ui.Messages(), QStringList{"internal error: #34adf8."});
+    EXPECT_TRUE(report.isEmpty());
+    EXPECT_EQ(m_dest.GetItemCount(), 3);
+}
+
+TEST_F(MergeTest, OneFolderWithoutAFolderStopsAtTheFirstItemToFileAndKeepsWhatCameBefore) {
     struct Case {
         const char* label;
         int flags;
-        QString folder;
-        QString message;
+        COrgMergeCounts counts; // processed, added, updated, unchanged when the merge stopped
+        int destItems;
     };
     const Case cases[] = {
-        {"update and duplicate", 3, "\\Inbox", "internal error: #34adf8."},
-        {"one folder, none given", 5, QString(), "internal error:#d2jf7, sDestFolder empty"},
-        {"subscription without folder", 22, QString(), "internal error:#d2jf7, sDestFolder empty"},
+        // A is as new as the destination's and is finished before filing; B2 is newer, replaces
+        // B, and then cannot be filed.
+        {"update into one folder", 5, {2, 0, 1, 1}, 3},
+        // The subscription's flags: A is added as a new copy, then cannot be filed.
+        {"subscription", 22, {1, 1, 0, 0}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Build();
         m_ui.Clear();
         QString report = "stale";
-        EXPECT_FALSE(OrgMergeDocuments(m_source, nullptr, m_dest, c.folder, c.flags, &report));
-        EXPECT_EQ(m_ui.Messages(), QStringList{c.message});
+        COrgMergeCounts counts;
+        EXPECT_FALSE(OrgMergeDocuments(m_source, nullptr, m_dest, QString(), c.flags, &report, &counts));
+        EXPECT_EQ(m_ui.Messages(), QStringList{"internal error:#d2jf7, sDestFolder empty"});
         EXPECT_TRUE(report.isEmpty());
-        EXPECT_EQ(m_dest.GetItemCount(), 3);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(m_dest.GetItemCount(), c.destItems);
     }
+    // What was merged before the stop stays merged.
+    Build();
+    EXPECT_FALSE(OrgMergeDocuments(m_source, nullptr, m_dest, QString(), 5));
+    EXPECT_EQ(m_dest.FindItemByGuid("{BBBBBBBB-0000-0000-0000-000000000002}")->GetTitle(), "B2");
 }
 
 TEST_F(MergeTest, SelectionInOrderAndAMissingReferenceStopsWithoutReport) {
@@ -192,17 +208,25 @@ TEST_F(MergeTest, SelectionInOrderAndAMissingReferenceStopsWithoutReport) {
     EXPECT_EQ(ByTitle(m_dest, "B2"), nullptr);
 }
 
-TEST_F(MergeTest, SubscribedItemsAreNeitherMatchNorLostOnImport) {
-    // The open database shows a subscribed copy of B; importing B for real must leave a real item
-    // (a subscribed one would vanish at the next refresh and never be saved).
+TEST_F(MergeTest, SubscribedItemsAreMatchedLikeAnyOtherAndANewerCopyBecomesReal) {
+    // The open database shows subscribed copies of B and C. The source's B2 is newer: it takes
+    // B's place as a real item (a subscribed one would never be saved). The source's C0 is older:
+    // the subscribed C stays as it is.
     m_dest.GetItemAt(1).SetSubscribed(true);
+    m_dest.GetItemAt(2).SetSubscribed(true);
     COrgMergeCounts counts;
-    ASSERT_TRUE(OrgMergeDocuments(m_source, nullptr, m_dest, QString(), 9, nullptr, &counts));
-    EXPECT_EQ(counts, (COrgMergeCounts{5, 3, 0, 2}));
+    QString report;
+    ASSERT_TRUE(OrgMergeDocuments(m_source, nullptr, m_dest, QString(), 9, &report, &counts));
+    EXPECT_EQ(counts, (COrgMergeCounts{5, 2, 1, 2}));
+    EXPECT_TRUE(report.contains("Existing and updated:1\r\n"));
     const COrgItem* b = m_dest.FindItemByGuid("{BBBBBBBB-0000-0000-0000-000000000002}");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetTitle(), "B2");
     EXPECT_FALSE(b->IsSubscribed());
+    const COrgItem* c = m_dest.FindItemByGuid("{CCCCCCCC-0000-0000-0000-000000000003}");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetTitle(), "C");
+    EXPECT_TRUE(c->IsSubscribed());
     EXPECT_EQ(m_dest.GetItemCount(), 5);
 }
 

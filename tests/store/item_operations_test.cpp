@@ -422,6 +422,23 @@ TEST_F(OperationsTest, UndoBringsDeletedItemsBackEverywhere) {
     EXPECT_NE(Item(c), nullptr);
 }
 
+TEST_F(OperationsTest, UndoOfAFolderDeleteLeavesNoItemInAMissingFolder) {
+    // "both" outlives the folder through its other folder; "only" goes with it.
+    const QString both = Add("both", {"\\Work\\x", "\\Home"});
+    const QString only = Add("only", {"\\Work\\y"});
+    ASSERT_TRUE(OrgOperationFolder("\\Work", OrgOpDelete, QString(), 0, &m_doc));
+    EXPECT_EQ(Folders(both), QStringList{"\\Home"});
+    EXPECT_EQ(Item(only), nullptr);
+    ASSERT_EQ(OrgUndoLog().GetCount(), 1);
+    ASSERT_TRUE(OrgUndoLog().Undo(0, &m_doc));
+    for (const QString& guid : {both, only}) {
+        ASSERT_NE(Item(guid), nullptr);
+        for (const QString& folder : Folders(guid))
+            EXPECT_NE(m_doc.Tree().FindByPath(folder), nullptr) << folder.toStdString();
+    }
+    EXPECT_EQ(Folders(both), (QStringList{"\\Work\\x", "\\Home"}));
+}
+
 TEST_F(OperationsTest, UndoOfTheOlderModifyRestoresTheFirstState) {
     const QString a = Add("a", {"\\Home"}, OrgItemToDo);
     ASSERT_TRUE(OrgItemsCommand({a}, OrgCmdCompleted0 + 5, 0, &m_doc)); // entry 0: before 50%

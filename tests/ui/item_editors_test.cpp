@@ -682,10 +682,12 @@ TEST_F(EditorsTest, AFolderIsColouredAndRenamedInItsProperties) {
     EXPECT_EQ(dialog.FieldEdit("Type:")->text(), "Folder");
     EXPECT_EQ(dialog.FieldEdit("Full path:")->text(), "\\Work");
     EXPECT_TRUE(dialog.FieldsButton()->isEnabled());
-    for (QAction* entry : dialog.FieldsButton()->menu()->actions()) {
-        EXPECT_FALSE(entry->isEnabled());
-        EXPECT_EQ(entry->toolTip(), kOrgPropertiesNoFieldManagers);
-    }
+    QStringList entries;
+    for (QAction* entry : dialog.FieldsButton()->menu()->actions())
+        if (entry->isEnabled())
+            entries << entry->text();
+    EXPECT_EQ(entries, QStringList({"Manage tasks' fields", "Manage todo(s)' fields", "Manage notes' fields",
+                                    "Manage contacts' fields"}));
 
     int chooserCalls = 0;
     dialog.SetColorChooser([&](const QColor&) -> std::optional<QColor> {

@@ -1,7 +1,9 @@
 #include "views/ui/item_list_view.h"
 
 #include "app/item_commands.h"
+#include "base/date_text.h"
 #include "base/options.h"
+#include "base/paths.h"
 #include "platform/fake_desktop.h"
 #include "platform/fake_main_window.h"
 #include "store/document.h"
@@ -12,7 +14,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -406,9 +412,19 @@ TEST_F(ItemListViewTest, BackgroundImageFollowsTheOptionReadAtConstruction) {
         int listType;
         bool image;
     };
+    // A picture is installed for the to-do list only; the other lists have none to draw.
+    const QString images = OrgPathJoin(OrgGetProgramFolder(), QStringLiteral("images"));
+    const QString picture = OrgPathJoin(images, QStringLiteral("todos_list_background.bmp"));
+    ASSERT_FALSE(QFileInfo::exists(picture));
+    const bool hadImages = QDir(images).exists();
+    ASSERT_TRUE(QDir().mkpath(images));
+    QImage artwork(24, 24, QImage::Format_RGB32);
+    artwork.fill(Qt::darkGreen);
+    ASSERT_TRUE(artwork.save(picture, "BMP"));
     const SCase cases[] = {{false, OrgItemToDo, false},
                            {true, OrgItemToDo, true},
-                           {true, OrgItemContact, true},
+                           {true, OrgItemContact, false}, // option on, nothing installed
+                           {true, OrgItemNote, false},
                            {true, OrgItemTask, false}}; // the task list has none
     const bool before = OrgGetOptions().GetBool(kOrgOptShowBkgImagesOnLists);
     for (const SCase& c : cases) {
@@ -419,6 +435,9 @@ TEST_F(ItemListViewTest, BackgroundImageFollowsTheOptionReadAtConstruction) {
         EXPECT_EQ(list.HasBackgroundImage(), c.image);
     }
     OrgGetOptions().SetBool(kOrgOptShowBkgImagesOnLists, before);
+    QFile::remove(picture);
+    if (!hadImages)
+        QDir().rmdir(images);
 }
 
 TEST_F(ItemListViewTest, GivenItemsInTheirOrderUnderTheirColumnsWithoutAFolder) {
@@ -456,4 +475,29 @@ TEST_F(ItemListViewTest, GivenItemsInTheirOrderUnderTheirColumnsWithoutAFolder) 
     list->Refill(QStringLiteral("\\Other"));
     EXPECT_EQ(Titles(*list), QStringList{"a"});
     EXPECT_EQ(list->model()->columnCount(), 7);
+}
+
+TEST_F(ItemListViewTest, TaskTimesShowWithTheDefaultDateFormatAndFitTheirColumns) {
+    // An empty list first: the task arrives in the columns it already had.
+    std::unique_ptr<COrgItemListView> list = Show(OrgItemTask);
+    const COrgDateTime start = COrgDateTime::FromFields(2030, 5, 6, 10, 30);
+    const COrgDateTime end = COrgDateTime::FromFields(2030, 5, 6, 11, 45);
+    OrgGetCurDoc()->AddItem(COrgTestItem(OrgItemTask, "Dentist").In({"\\Home"}).From(start).To(end));
+    list->Refill(QStringLiteral("\\Home"));
+    ASSERT_EQ(list->RowCountShown(), 1);
+    for (const QString& caption : {QStringLiteral("Task start"), QStringLiteral("Task end")}) {
+        SCOPED_TRACE(caption.toStdString());
+        int column = -1;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (list->model()->headerData(c, Qt::Horizontal).toString() == caption)
+                column = c;
+        ASSERT_GE(column, 0);
+        const QString text = list->model()->index(0, column).data().toString();
+        const COrgDateTime& shown = caption == QLatin1String("Task start") ? start : end;
+        EXPECT_EQ(text, OrgFormatDateTimePattern(shown, QStringLiteral("%a %d-%b-%Y %H:%M")));
+        QFont bold = list->font();
+        bold.setBold(true);
+        EXPECT_GE(list->columnWidth(column), QFontMetrics(bold).horizontalAdvance(text))
+            << text.toStdString();
+    }
 }

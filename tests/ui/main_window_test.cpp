@@ -1,22 +1,28 @@
 // The main window as users meet it, on the offscreen platform: real widgets over the open
 // database, with only the answers to message boxes and prompts scripted.
 #include "app/command_table.h"
+#include "app/help_topics.h"
 #include "app/startup.h"
 #include "app/ui/global_hotkeys.h"
 #include "app/ui/organizer_dlg.h"
 #include "base/options.h"
 #include "base/paths.h"
+#include "base/trace.h"
 #include "editors/ui/contact_editor.h"
 #include "editors/ui/edit_controls.h"
 #include "editors/ui/item_edit_dlg.h"
 #include "editors/ui/item_properties_dialog.h"
 #include "editors/ui/task_editor.h"
 #include "finding/find_text.h"
+#include "finding/smartbox.h"
 #include "finding/ui/find_text_dialog.h"
+#include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
 #include "finding/ui/search_tool_dialog.h"
+#include "links/subscription_dialogs.h"
 #include "platform/fake_desktop.h"
 #include "platform/special_folders.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/folder_tree.h"
 #include "store/lifecycle.h"
@@ -25,6 +31,7 @@
 #include "support/test_home.h"
 #include "support/test_support.h"
 #include "ui/modal_dialogs.h"
+#include "views/column_managers.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
 #include "views/ui/agenda_view.h"
@@ -42,11 +49,15 @@
 #include <QCompleter>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -212,6 +223,16 @@ TEST_F(MainWindowTest, LiveFilterNarrowsTheListByTitleAndByKeywords) {
     auto* keywordsOn = window.findChild<QCheckBox*>(QStringLiteral("filterKeywordsOn"));
     auto* keywords = window.findChild<QListWidget*>(QStringLiteral("filterKeywords"));
     ASSERT_TRUE(textOn && text && keywordsOn && keywords);
+    EXPECT_EQ(textOn->text(), QStringLiteral("Text filter active"));
+    EXPECT_EQ(keywordsOn->text(), QStringLiteral("Keywords filter active"));
+    QStringList radios;
+    for (const QRadioButton* radio : textOn->parentWidget()->findChildren<QRadioButton*>())
+        radios << radio->text();
+    EXPECT_EQ(radios, (QStringList{"OR", "And"}));
+    // A new panel's status says so until its first blink check.
+    COrgLiveFilterPanel fresh;
+    EXPECT_EQ(fresh.findChild<QLabel*>(QStringLiteral("filterStatus"))->text(),
+              QStringLiteral("Filter inactive"));
 
     textOn->setChecked(true);
     QTest::keyClicks(text, QStringLiteral("an"));
@@ -294,7 +315,12 @@ TEST_F(MainWindowTest, NewItemOnEachTabOpensItsEditorInTheFolderAndOnlyOkAddsIt)
         EXPECT_TRUE(caption.endsWith(QStringLiteral(" [New]"))) << caption.toStdString();
         EXPECT_EQ(folders, QStringList{"\\Work"});
         EXPECT_EQ(OrgGetCurDoc()->GetItemCount(), before + 1) << tab;
-        EXPECT_TRUE(ShownTitles(window.ListForTab(tab)).contains(QStringLiteral("Item %1").arg(tab))) << tab;
+        const QString added = OrgGetCurDoc()->GetItemAt(before).GetGuid();
+        if (tab == 1) // the Schedule tab opens on its day grid, where the new task starts
+            EXPECT_TRUE(window.Views().CalendarPanel()->ShownGuids().contains(added));
+        else
+            EXPECT_TRUE(ShownTitles(window.ListForTab(tab)).contains(QStringLiteral("Item %1").arg(tab)))
+                << tab;
         EXPECT_EQ(window.CurrentItemGuid(), OrgGetCurDoc()->GetItemAt(before).GetGuid());
     }
     window.ExitProcedure();
@@ -586,11 +612,12 @@ TEST_F(MainWindowTest, MenuCommandsWithoutTheirWindowYetAreShownDisabled) {
     for (QAction* action : window.findChildren<QAction*>())
         if (action->data().isValid())
             enabled.insert(action->data().toInt(), action->isEnabled());
-    for (int command : {OrgCmdImportCsv, OrgCmdExportCsv, OrgCmdImportDocument, OrgCmdExportDocument,
-                        OrgCmdExportHtml, OrgCmdPrint, OrgCmdSubscriptions, OrgCmdPreferences, OrgCmdHotKeys,
-                        OrgCmdSaveNow, OrgCmdUndo, OrgCmdSmartBox, OrgCmdDateCalculator, OrgCmdSearch})
+    for (int command :
+         {OrgCmdImportCsv, OrgCmdExportCsv, OrgCmdImportDocument, OrgCmdExportDocument, OrgCmdExportHtml,
+          OrgCmdPrint, OrgCmdSubscriptions, OrgCmdPreferences, OrgCmdHotKeys, OrgCmdSaveNow, OrgCmdUndo,
+          OrgCmdSmartBox, OrgCmdDateCalculator, OrgCmdSearch, OrgCmdFieldsManager})
         EXPECT_TRUE(enabled.value(command, false)) << command;
-    for (int command : {OrgCmdFieldsManager})
+    for (int command : {OrgCmdDeveloperTests})
         EXPECT_FALSE(enabled.value(command, true)) << command;
     window.ExitProcedure();
 }
@@ -655,6 +682,45 @@ TEST_F(MainWindowTest, TheAdvisorGuidesAndTheViewModesAreTheListsOwn) {
     window.RunCommand(OrgCmdDetails);
     EXPECT_EQ(m_ui.Messages(),
               (QStringList{"Command unavailable in this view.", "Command unavailable in this view."}));
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, F1AndHelpIndexOpenTheShippedPagesAndAMissingPageIsSaid) {
+    // Every topic the program opens has its page beside the program.
+    for (const QString& topic :
+         {kOrgHelpIndexTopic, kOrgSmartBoxHelpTopic, kOrgSubscriptionsHelpTopic, kOrgColumnsHelpTopic})
+        EXPECT_TRUE(QFileInfo(OrgHelpTopicPath(topic)).isFile()) << OrgHelpTopicPath(topic).toStdString();
+
+    COrganizerDlg window;
+    Activate(window);
+    QTest::keyClick(&window, Qt::Key_F1);
+    window.RunCommand(OrgCmdHelpIndex);
+    const QString index = OrgHelpTopicPath(kOrgHelpIndexTopic);
+    EXPECT_EQ(m_ui.Opened(), (QStringList{index, index}));
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+
+    m_ui.Clear();
+    EXPECT_FALSE(OrgShowHelpTopic(QStringLiteral("organizer.chm::/nowhere/missing.htm")));
+    EXPECT_TRUE(m_ui.Opened().isEmpty());
+    EXPECT_EQ(m_ui.Messages(), QStringList{kOrgHelpMissingText + OrgHelpTopicPath("nowhere/missing.htm")});
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, QuickSearchDropDownStaysOnTheScreen) {
+    // The window's right edge on the screen's: the box sits against it, narrower than its list.
+    COrganizerDlg window;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(screen.right() - 700, screen.top() + 50, 700, 500);
+    Activate(window);
+    COrgQuickSearchComboBox* box = window.QuickSearch();
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("milk"));
+    QWidget* list = box->Popup()->popup();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->width(), 380);
+    EXPECT_TRUE(screen.contains(list->geometry()))
+        << list->geometry().x() << "," << list->geometry().width() << " on " << screen.width();
     window.ExitProcedure();
 }
 
@@ -853,6 +919,38 @@ TEST_F(MainWindowRunTest, StartsOnAnEmptyDefaultDatabaseAndExitStoresPlacementAn
     });
 }
 
+TEST_F(MainWindowRunTest, AWindowMaximisedAtExitOpensMaximised) {
+    // A first run leaves a normal rectangle in the options file; the second ends maximised.
+    Run([&](COrganizerDlg& window) {
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(100, 120, 900, 700);
+    });
+    Run([&](COrganizerDlg& window) {
+        EXPECT_FALSE(window.isMaximized());
+        window.setWindowState(Qt::WindowMaximized);
+    });
+    Run([&](COrganizerDlg& window) { EXPECT_TRUE(window.isMaximized()); });
+}
+
+TEST_F(MainWindowRunTest, ANormalStartTracesNoErrorAndExitTracesItsPath) {
+    QStringList messages;
+    OrgSetTraceListener([&](const QString& message) { messages << message; });
+    Run([&](COrganizerDlg& window) { window.RunCommand(OrgCmdExit); });
+    OrgSetTraceListener({});
+    for (const QString& message : messages)
+        EXPECT_FALSE(message.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << message.toStdString();
+
+    QStringList exitPath;
+    for (const QString& message : messages)
+        for (const char* name : {"OnFileExit", "OnDestroy", "ExitProcedure"})
+            if (message.startsWith(QStringLiteral("Entering: ") + QLatin1String(name)) ||
+                message.startsWith(QStringLiteral("Leaving: ") + QLatin1String(name)))
+                exitPath << message.section(QLatin1Char(' '), 0, 1);
+    EXPECT_EQ(exitPath,
+              (QStringList{"Entering: OnFileExit", "Leaving: OnFileExit", "Entering: OnDestroy",
+                           "Entering: ExitProcedure", "Leaving: ExitProcedure", "Leaving: OnDestroy"}));
+}
+
 TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
     // A database another run has open.
     const QString other = m_dir.filePath("other/_main_data.organizer");
@@ -871,7 +969,10 @@ TEST_F(MainWindowRunTest, ADatabaseOpenedReadOnlyRefusesToSaveWithTheMessage) {
         window.RunCommand(OrgCmdOpenDatabase);
         ASSERT_EQ(OrgGetCurDoc()->GetMainFilePath(), other);
         EXPECT_TRUE(OrgGetCurDoc()->IsReadOnly());
-        NewThroughEditor(window, OrgCmdNewNote, QStringLiteral("Refused"));
+        EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[read only]")));
+        m_ui.Clear();
+        window.RunCommand(OrgCmdNewNote);
+        EXPECT_EQ(m_ui.Messages(), QStringList{kOrgRefuseReadOnlyDatabase});
         window.RunCommand(OrgCmdSaveNow);
         EXPECT_EQ(window.AdvisorText(), QStringLiteral("Document is 'readonly' and cannot be saved"));
     });

@@ -255,13 +255,19 @@ TEST_F(ColumnManagersTest, EntryPointChecksTypeFolderAndScope) {
                                            QStringLiteral("\\Work"), false, &doc));
     EXPECT_EQ(dialogs.askedFor, QStringList({"Work"}));
     EXPECT_EQ(dialogs.userFolders, QStringList({"\\Work", "\\", "\\Work"}));
-    EXPECT_EQ(m_changes.Refreshes(), 1);
+    // Each OK tells the windows that fields changed, so the note pane's values follow too.
+    EXPECT_EQ(m_changes.Refreshes(), 4);
+    for (const SOrgChange& change : m_changes.m_changes)
+        EXPECT_TRUE(change.columns && change.allItems);
 
-    // Cancel in the manager: nothing is refreshed.
+    // Cancel in either manager: nothing is refreshed.
     dialogs.onVisible = [](COrgVisibleColumnsManager&) { return false; };
+    dialogs.onUser = [](COrgUserFieldsManager&) { return false; };
     EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::VisibleColumns,
                                             QStringLiteral("\\"), true, &doc));
-    EXPECT_EQ(m_changes.Refreshes(), 1);
+    EXPECT_FALSE(OrgColumnsOpenColumnMgrDlg(dialogs, OrgItemNote, EOrgColumnMgrMode::UserFields,
+                                            QStringLiteral("\\"), true, &doc));
+    EXPECT_EQ(m_changes.Refreshes(), 4);
 }
 
 TEST_F(ColumnManagersTest, ManageRebuildsTheAvailableColumns) {
@@ -274,6 +280,8 @@ TEST_F(ColumnManagersTest, ManageRebuildsTheAvailableColumns) {
         return fields.Accept();
     };
     manager.Manage(dialogs);
+    // Stored by the fields manager's OK, so shown at once even if this manager is cancelled.
+    EXPECT_EQ(m_changes.Refreshes(), 1);
     ASSERT_EQ(manager.Available().size(), before + 1);
     EXPECT_EQ(manager.Available().back().variable, QStringLiteral("Effort"));
     EXPECT_EQ(OrgColumnEntryText(manager.Available().back(), true),

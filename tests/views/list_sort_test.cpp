@@ -167,7 +167,9 @@ TEST(ListSort, ValuesOfOtherTypesAreConvertedToTheFirstOnesType) {
     flag.SetBool(true);
     const Case cases[] = {
         {COrgVar(qint64(5)), COrgVar(QStringLiteral("10")), -1, "int against numeric text"},
-        {COrgVar(QStringLiteral("10")), COrgVar(qint64(5)), 1, "numeric text against int"},
+        // The int becomes the text "5", and two texts of which one was converted compare as texts.
+        {COrgVar(QStringLiteral("10")), COrgVar(qint64(5)), -1, "numeric text against int"},
+        {COrgVar(QStringLiteral("9")), COrgVar(10.0), 1, "numeric text against double"},
         {COrgVar(2.5), COrgVar(qint64(2)), 1, "double against int"},
         {COrgVar(2.0), COrgVar(QStringLiteral("abc")), 1, "unreadable text reads as 0"},
         {COrgVar(QStringLiteral("abc")), COrgVar(2.0), 1, "number as text against a word"},

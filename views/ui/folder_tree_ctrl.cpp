@@ -1,5 +1,6 @@
 #include "views/ui/folder_tree_ctrl.h"
 
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/folder_color.h"
 #include "store/folder_path.h"
@@ -60,6 +61,8 @@ QList<COrgFolderMenuEntry> OrgFolderMenu(const QString& path, COrgDocument* docA
 bool OrgMoveFolderAmongSiblings(const QString& path, bool up, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard guard(doc->Lock());
+    if (OrgRefuseChange({}, doc))
+        return false;
     COrgFolder* folder = doc->Tree().FindByPath(path);
     COrgFolder* parent = folder ? folder->GetParent() : nullptr;
     if (!parent)

@@ -3,9 +3,11 @@
 #include "app/item_commands.h"
 #include "base/options.h"
 #include "platform/desktop.h"
+#include "store/change_guard.h"
 #include "store/document.h"
 #include "store/item_links.h"
 #include "store/item_operations.h"
+#include "views/column_managers.h"
 #include "views/columns.h"
 #include "views/list_columns_default.h"
 #include "views/list_rows.h"
@@ -40,6 +42,8 @@ constexpr int kCellRole = Qt::UserRole + 2;
 // The item's type, for the type icon of the title cell.
 constexpr int kItemTypeRole = Qt::UserRole + 3;
 constexpr int kEmphasisRole = Qt::UserRole + 4;
+// Subscribed rows are written in this colour: they are another database's, read-only here.
+const QColor kSubscribedTextColor(0, 110, 150);
 // Set when the row's item has gone: the text drawn across the row (may be empty).
 constexpr int kInvalidRole = Qt::UserRole + 5;
 
@@ -91,6 +95,10 @@ public:
             const COrgItem* item = rows.ItemAt(index.row());
             return item ? item->GetType() : 0;
         }
+        case Qt::ForegroundRole: {
+            const COrgItem* item = rows.ItemAt(index.row());
+            return item && item->IsSubscribed() ? QVariant(QBrush(kSubscribedTextColor)) : QVariant();
+        }
         default:
             return {};
         }
@@ -108,7 +116,8 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
-        if (index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()))
+        if (index.column() == TitleColumn() && OrgListCanEditTitleInPlace(rows.ListType()) &&
+            OrgChangeRefusal({rows.GuidAt(index.row())}).isEmpty())
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -173,8 +182,10 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         if (selected)
             painter->fillRect(rect, option.palette.highlight());
-        const QColor textColor =
-            selected ? option.palette.highlightedText().color() : option.palette.text().color();
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        const QColor textColor = selected               ? option.palette.highlightedText().color()
+                                 : foreground.isValid() ? foreground.value<QBrush>().color()
+                                                        : option.palette.text().color();
         const QRect row = RowRect(rect);
         const QRect firstLine(rect.left(), rect.top(), rect.width(), qMin(rect.height(), lineHeight + 2));
         painter->setPen(textColor);
@@ -306,15 +317,6 @@ private:
     std::array<QIcon, 9> m_icons;
 };
 
-// The artwork shipped for a list's background; a file of the list's name in "images" under the
-// program folder takes its place.
-QString BuiltInBackground(int listType) {
-    const QString name = OrgListBackgroundName(listType);
-    if (name.isEmpty())
-        return QString();
-    return QStringLiteral(":/icons/") + QFileInfo(name).completeBaseName() + QStringLiteral(".svg");
-}
-
 Qt::DropAction DropActionFor(int operation) {
     switch (operation) {
     case OrgOpCopy:
@@ -354,7 +356,9 @@ struct COrgItemListView::CPrivate {
     QElapsedTimer clock;
 
     QPixmap background;
-    bool backgroundIsArtwork = false; // the shipped artwork is drawn faintly, a user's file as it is
+    // The columns were sized to rows they showed; until then (an empty list) a refill with the
+    // same columns sizes them again, so a first task's times are not cut off.
+    bool fittedToRows = false;
     bool dropHighlight = false;
 };
 
@@ -393,17 +397,19 @@ COrgItemListView::COrgItemListView(int listType, QWidget* parent)
     connect(&d->titleTimer, &QTimer::timeout, this, [this] { TitleEditTimeout(); });
 
     if (OrgGetOptions().GetBool(kOrgOptShowBkgImagesOnLists)) {
-        const QString file = OrgListBackgroundPath(listType);
-        if (!file.isEmpty()) {
+        // Only a picture installed in "images" is drawn; without one the list stays plain.
+        if (const QString file = OrgListBackgroundPath(listType); !file.isEmpty())
             d->background.load(file);
-        } else if (const QString artwork = BuiltInBackground(listType); !artwork.isEmpty()) {
-            d->background = QIcon(artwork).pixmap(QSize(180, 180));
-            d->backgroundIsArtwork = true;
-        }
     }
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { OnHeaderClicked(column); });
+    // The lists of one item type choose their columns; the any-item list's are fixed.
+    if (listType != OrgItemUndefined) {
+        horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+                [this] { OnHeaderMenu(); });
+    }
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit ItemActivated(d->model->rows.GuidAt(index.row())); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -490,8 +496,12 @@ void COrgItemListView::Rebuild() {
     emphasis.setBold(true);
     const QFontMetrics cellMetrics(emphasis);
     const int sampleRows = qMin(d->model->rowCount({}), kWidthSampleRows);
+    // Widths the user set are kept once the columns have been sized to rows.
+    const bool keepWidths = sameColumns && (d->fittedToRows || sampleRows == 0);
+    if (!sameColumns || sampleRows > 0)
+        d->fittedToRows = sampleRows > 0;
     for (int c = 0; c < d->model->rows.ColumnCount(); ++c) {
-        if (sameColumns) {
+        if (keepWidths) {
             setColumnWidth(c, widths[static_cast<size_t>(c)]);
             continue;
         }
@@ -655,6 +665,13 @@ void COrgItemListView::UpdateSortIndicator() {
 
 // ---- context menu ----
 
+void COrgItemListView::OnHeaderMenu() {
+    const int chosen =
+        OrgDesktop().ChooseFromMenu({{kOrgListHeaderVisibleColumns, {}}, {kOrgListHeaderFieldsManager, {}}});
+    if (chosen == 0 || chosen == 1)
+        emit ColumnManagerRequested(chosen == 0);
+}
+
 QMenu* COrgItemListView::BuildContextMenu(QWidget* parent) {
     // The any-item list shows items from anywhere: it offers "Locate item" and keeps away from
     // the commands that act on the current folder.
@@ -753,6 +770,9 @@ bool COrgItemListView::EditCurrentTitle() {
     const QModelIndex current = currentIndex();
     if (column < 0 || !current.isValid() || !OrgListCanEditTitleInPlace(ListType()))
         return false;
+    // Said at once, rather than an editor that would take a title and then drop it.
+    if (OrgRefuseChange({d->model->rows.GuidAt(current.row())}))
+        return true;
     const QModelIndex title = d->model->index(current.row(), column);
     scrollTo(title);
     return edit(title, QAbstractItemView::AllEditTriggers, nullptr);
@@ -852,8 +872,6 @@ void COrgItemListView::paintEvent(QPaintEvent* event) {
         const QSize size = (QSizeF(d->background.size()) / ratio).toSize();
         const QRect area = viewport()->rect();
         const QPoint at(area.right() - size.width() - 12, area.bottom() - size.height() - 12);
-        if (d->backgroundIsArtwork)
-            painter.setOpacity(0.18);
         painter.drawPixmap(at, d->background);
     }
     QTableView::paintEvent(event);

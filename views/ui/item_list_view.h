@@ -70,6 +70,8 @@ signals:
     void SelectionChangedNotify();
     void ItemActivated(const QString& guid);
     void EmptyAreaDoubleClicked();
+    // The header's context menu asked for the visible-columns manager or the fields manager.
+    void ColumnManagerRequested(bool visibleColumns);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,6 +91,7 @@ private:
     // Rebuilds the rows from what the list shows: a folder, or the items given to ShowItems.
     void Rebuild();
     void OnHeaderClicked(int column);
+    void OnHeaderMenu();
     void UpdateSortIndicator();
     void TitleEditTimeout();
     void TitleCommitted();
