@@ -418,7 +418,10 @@ SMapped MapComponent(icalcomponent* component, SContext& context) {
     SMapped mapped{isEvent ? context.blankTask : context.blankToDo};
     COrgItem& item = mapped.item;
     COrgVarSet& vars = item.Vars();
+    // A control character in a UID (a stray carriage return in a damaged file) does not survive
+    // being written again: without it, the key stays the same from one file to the next.
     mapped.uid = FromIcal(icalcomponent_get_uid(component));
+    mapped.uid.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     QStringList kept;
     QStringList keywords;
     QString title;

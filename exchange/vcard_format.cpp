@@ -419,7 +419,15 @@ void COrgVCardWriter::Raw(const QString& name, const QList<std::pair<QString, QS
         else
             line += paramValue;
     }
-    Content(line + QLatin1Char(':') + value);
+    // A line break would end the content line: a raw value (an address such as IMPP's, taken as
+    // typed) carries it as the escape every reader knows, as a text value does.
+    QString safe = value;
+    if (safe.contains(QLatin1Char('\r')) || safe.contains(QLatin1Char('\n'))) {
+        safe.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+        safe.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+        safe.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    }
+    Content(line + QLatin1Char(':') + safe);
 }
 
 void COrgVCardWriter::Text(const QString& name, const QList<std::pair<QString, QString>>& params,

@@ -429,3 +429,21 @@ TEST_F(IcalTest, MenuCommandsAskForTheFileAndSayWhatHappened) {
     EXPECT_EQ(m_ui.Messages(), QStringList{"Export succeeded"});
     EXPECT_TRUE(OrgReadFileBytes(out).contains("BEGIN:VTODO"));
 }
+
+// A mangled file (found by fuzz_ical): every task it brings in is written so that it comes back.
+TEST_F(IcalTest, WhatAMangledFileBringsInIsWrittenBackWhole) {
+    QFile file(OrgTestDataPath(QStringLiteral("ical/fuzz_mangled_events.ics")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    SOrgIcalImportOptions options;
+    options.localZone = QTimeZone("UTC");
+    COrgDocument doc;
+    OrgImportIcal(file.readAll(), options, &doc);
+    SOrgIcalExportOptions out;
+    out.localZone = options.localZone;
+    int count = 0;
+    const QByteArray written = OrgItemsIcalBytes(QStringLiteral("\\"), out, &doc, &count);
+    COrgDocument back;
+    const SOrgImportReport again = OrgImportIcal(written, options, &back);
+    EXPECT_EQ(again.added, count) << again.problems.join(QStringLiteral(" | ")).toStdString() << "\n"
+                                  << written.toStdString();
+}
