@@ -115,6 +115,11 @@ QString KeptLine(const SOrgVCardProperty& property) {
     value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
     value.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     value.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    // A reader joins the next line to a quoted-printable line that ends in "=" (a soft break), and
+    // so would the END:VCARD after it: a value kept as it came loses such a final "=".
+    if (line.contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive))
+        while (value.endsWith(QLatin1Char('=')))
+            value.chop(1);
     return line + QLatin1Char(':') + value;
 }
 

@@ -332,17 +332,21 @@ TEST_F(VCardContactsTest, MenuCommandsAskForTheFileAndSayWhatHappened) {
 // A file of broken and nested cards (found by fuzz_vcard): whatever we import, we write back in
 // both versions so that our own reader reads it without a problem.
 TEST_F(VCardContactsTest, WhatAMangledFileBringsInIsWrittenBackReadably) {
-    QFile file(OrgTestDataPath(QStringLiteral("vcard/fuzz_mixed_cards.vcf")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const SOrgVCardReadResult read = OrgReadVCards(file.readAll());
-    COrgDocument doc;
-    OrgImportVCards(read, {}, &doc);
-    ASSERT_GT(doc.GetItemCount(), 0);
-    for (const char* version : {"3.0", "4.0"}) {
-        const QByteArray written = OrgContactsVCardBytes(QStringLiteral("\\"), QLatin1String(version), &doc);
-        const SOrgVCardReadResult back = OrgReadVCards(written);
-        EXPECT_TRUE(back.problems.isEmpty())
-            << version << ": " << back.problems.join(QStringLiteral(" | ")).toStdString() << "\n"
-            << written.toStdString();
+    for (const char* name : {"fuzz_mixed_cards.vcf", "fuzz_round_trip_2.vcf"}) {
+        QFile file(OrgTestDataPath(QStringLiteral("vcard/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const SOrgVCardReadResult read = OrgReadVCards(file.readAll());
+        COrgDocument doc;
+        OrgImportVCards(read, {}, &doc);
+        ASSERT_GT(doc.GetItemCount(), 0);
+        for (const char* version : {"3.0", "4.0"}) {
+            const QByteArray written =
+                OrgContactsVCardBytes(QStringLiteral("\\"), QLatin1String(version), &doc);
+            const SOrgVCardReadResult back = OrgReadVCards(written);
+            EXPECT_TRUE(back.problems.isEmpty())
+                << name << " " << version << ": " << back.problems.join(QStringLiteral(" | ")).toStdString()
+                << "\n"
+                << written.toStdString();
+        }
     }
 }
