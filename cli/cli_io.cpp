@@ -1,5 +1,6 @@
 #include "cli/cli_io.h"
 
+#include "base/date_time.h"
 #include "base/paths.h"
 #include "cli/commands.h"
 #include "cli/password_input.h"
@@ -12,6 +13,19 @@
 
 void OrgCliPrintLine(std::FILE* out, const QString& text) {
     std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString OrgCliIsoDateTime(const COrgDateTime& time) {
+    COrgDateFields f;
+    if (!time.GetFields(f))
+        return QString();
+    return QStringLiteral("%1-%2-%3T%4:%5:%6")
+        .arg(f.year, 4, 10, QLatin1Char('0'))
+        .arg(f.month, 2, 10, QLatin1Char('0'))
+        .arg(f.day, 2, 10, QLatin1Char('0'))
+        .arg(f.hour, 2, 10, QLatin1Char('0'))
+        .arg(f.minute, 2, 10, QLatin1Char('0'))
+        .arg(f.second, 2, 10, QLatin1Char('0'));
 }
 
 bool OrgCliWriteBytes(std::FILE* out, const QByteArray& bytes) {

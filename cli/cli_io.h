@@ -5,10 +5,15 @@
 #include <QString>
 #include <cstdio>
 
+class COrgDateTime;
+
 class COrgDocument;
 struct COrgCliOptions;
 
 void OrgCliPrintLine(std::FILE* out, const QString& text);
+// A date as YYYY-MM-DDThh:mm:ss; empty for a date with no fields (invalid or null).
+QString OrgCliIsoDateTime(const COrgDateTime& time);
+
 // Writes the bytes as they stand and flushes them. False when the stream refused them.
 bool OrgCliWriteBytes(std::FILE* out, const QByteArray& bytes);
 // Writes text as UTF-8 as it stands (no line end added). False when the stream refused it.

@@ -424,21 +424,6 @@ int OrgCliImportVcf(const COrgCliOptions& options) {
     return FinishImport(doc, report, error, file, QStringLiteral("contacts"), kOrgVarVCardKept);
 }
 
-namespace {
-QString IsoDateTime(const COrgDateTime& time) {
-    COrgDateFields f;
-    if (!time.GetFields(f))
-        return QString();
-    return QStringLiteral("%1-%2-%3T%4:%5:%6")
-        .arg(f.year, 4, 10, QLatin1Char('0'))
-        .arg(f.month, 2, 10, QLatin1Char('0'))
-        .arg(f.day, 2, 10, QLatin1Char('0'))
-        .arg(f.hour, 2, 10, QLatin1Char('0'))
-        .arg(f.minute, 2, 10, QLatin1Char('0'))
-        .arg(f.second, 2, 10, QLatin1Char('0'));
-}
-} // namespace
-
 int OrgCliExportIcs(const COrgCliOptions& options) {
     COrgDocument doc;
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
@@ -517,7 +502,7 @@ int OrgCliAgenda(const COrgCliOptions& options) {
         COrgJsonWriter json(stdout);
         json.BeginObject();
         json.Key("from");
-        json.String(IsoDateTime(request.firstDay).left(10));
+        json.String(OrgCliIsoDateTime(request.firstDay).left(10));
         json.Key("days");
         json.Int(request.days);
         json.Key("folder");
@@ -529,11 +514,11 @@ int OrgCliAgenda(const COrgCliOptions& options) {
                 const COrgItem& task = *occurrence.task;
                 json.BeginObject();
                 json.Key("date");
-                json.String(IsoDateTime(occurrence.day).left(10));
+                json.String(OrgCliIsoDateTime(occurrence.day).left(10));
                 json.Key("start");
-                json.String(IsoDateTime(occurrence.start));
+                json.String(OrgCliIsoDateTime(occurrence.start));
                 json.Key("end");
-                json.String(IsoDateTime(occurrence.end));
+                json.String(OrgCliIsoDateTime(occurrence.end));
                 json.Key("title");
                 json.String(task.GetTitle());
                 json.Key("guid");
@@ -555,8 +540,8 @@ int OrgCliAgenda(const COrgCliOptions& options) {
     // a tab and the title, for scripts to cut.
     for (const auto& day : days) {
         for (const SOrgAgendaOccurrence& occurrence : day) {
-            const QString start = IsoDateTime(occurrence.start);
-            const QString end = IsoDateTime(occurrence.end);
+            const QString start = OrgCliIsoDateTime(occurrence.start);
+            const QString end = OrgCliIsoDateTime(occurrence.end);
             QString line = start.left(10) + QLatin1Char(' ') + start.mid(11, 5) + QStringLiteral(" - ");
             if (end.left(10) != start.left(10))
                 line += end.left(10) + QLatin1Char(' ');

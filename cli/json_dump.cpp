@@ -1,5 +1,6 @@
 #include "cli/json_dump.h"
 
+#include "cli/cli_io.h"
 #include "cli/json_writer.h"
 #include "store/document.h"
 
@@ -111,15 +112,9 @@ private:
         m_json.Key("statusName");
         m_json.String(QString::fromLatin1(DateStatusName(date.GetStatus())));
         m_json.Key("iso");
-        COrgDateFields f;
-        if (date.GetFields(f))
-            m_json.String(QStringLiteral("%1-%2-%3T%4:%5:%6")
-                              .arg(f.year, 4, 10, QLatin1Char('0'))
-                              .arg(f.month, 2, 10, QLatin1Char('0'))
-                              .arg(f.day, 2, 10, QLatin1Char('0'))
-                              .arg(f.hour, 2, 10, QLatin1Char('0'))
-                              .arg(f.minute, 2, 10, QLatin1Char('0'))
-                              .arg(f.second, 2, 10, QLatin1Char('0')));
+        const QString iso = OrgCliIsoDateTime(date);
+        if (!iso.isEmpty())
+            m_json.String(iso);
         else
             m_json.Null();
         m_json.EndObject();
