@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 QString OrgTestDataPath(const QString& name) {
     return QStringLiteral(DIVAVEVIV_TEST_DATA "/") + name;
@@ -57,4 +58,30 @@ QString OrgTestPasswordPastTheChecks(const QByteArray& container, const QString&
             return candidate;
     }
     return QString();
+}
+
+QByteArray OrgTestSilentWave() {
+    const quint32 samples = 800;
+    QByteArray wave("RIFF");
+    const auto le32 = [&wave](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        wave.append(reinterpret_cast<const char*>(&le), 4);
+    };
+    const auto le16 = [&wave](quint16 v) {
+        const quint16 le = qToLittleEndian(v);
+        wave.append(reinterpret_cast<const char*>(&le), 2);
+    };
+    le32(36 + samples);
+    wave += "WAVEfmt ";
+    le32(16);
+    le16(1);    // PCM
+    le16(1);    // mono
+    le32(8000); // samples per second
+    le32(8000); // bytes per second
+    le16(1);    // block align
+    le16(8);    // bits per sample
+    wave += "data";
+    le32(samples);
+    wave += QByteArray(samples, char(0x80));
+    return wave;
 }

@@ -9,6 +9,8 @@ class COrgDocument;
 
 // Path of a file in tests/data.
 QString OrgTestDataPath(const QString& name);
+// A tenth of a second of silence as a WAV file's bytes (8 kHz 8-bit mono PCM).
+QByteArray OrgTestSilentWave();
 // Bytes from a text of hexadecimal pairs, spaces ignored ("FF FE FF 03").
 QByteArray OrgHex(const char* text);
 // Reads a whole file; empty when it cannot be read.

@@ -42,7 +42,6 @@
 #include <QTextBlock>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,33 +52,6 @@ COrgDateTime At(int y, int mo, int d, int h = 0, int mi = 0) {
 
 QString Hm(const COrgDateTime& date) {
     return date.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-}
-
-// A tenth of a second of silence as 8 kHz 8-bit mono PCM.
-QByteArray SilentWave() {
-    const quint32 samples = 800;
-    QByteArray wave("RIFF");
-    const auto le32 = [&wave](quint32 v) {
-        const quint32 le = qToLittleEndian(v);
-        wave.append(reinterpret_cast<const char*>(&le), 4);
-    };
-    const auto le16 = [&wave](quint16 v) {
-        const quint16 le = qToLittleEndian(v);
-        wave.append(reinterpret_cast<const char*>(&le), 2);
-    };
-    le32(36 + samples);
-    wave += "WAVEfmt ";
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(8000);
-    le32(8000);
-    le16(1);
-    le16(8);
-    wave += "data";
-    le32(samples);
-    wave += QByteArray(samples, char(0x80));
-    return wave;
 }
 
 class EditorsTest : public ::testing::Test {
@@ -511,7 +483,7 @@ TEST_F(EditorsTest, TheRepetitionDialogRoundTripsAndTheStatusLineFollows) {
 
 TEST_F(EditorsTest, TheSoundDialogRoundTripsAndSaysWhyASoundCannotBePlayed) {
     const QString wave = m_dir.filePath("bell.wav");
-    ASSERT_TRUE(OrgWriteFileBytes(wave, SilentWave()));
+    ASSERT_TRUE(OrgWriteFileBytes(wave, OrgTestSilentWave()));
     const QString missing = m_dir.filePath("gone.wav");
     COrgItem task = COrgTestItem(OrgItemTask, "Alarm").Var(kOrgVarReminderSound, missing);
 

@@ -7,37 +7,9 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A tenth of a second of silence as 8 kHz 8-bit mono PCM.
-QByteArray SilentWave() {
-    const quint32 samples = 800;
-    QByteArray wave("RIFF");
-    const auto le32 = [&wave](quint32 v) {
-        const quint32 le = qToLittleEndian(v);
-        wave.append(reinterpret_cast<const char*>(&le), 4);
-    };
-    const auto le16 = [&wave](quint16 v) {
-        const quint16 le = qToLittleEndian(v);
-        wave.append(reinterpret_cast<const char*>(&le), 2);
-    };
-    le32(36 + samples);
-    wave += "WAVEfmt ";
-    le32(16);
-    le16(1);    // PCM
-    le16(1);    // mono
-    le32(8000); // samples per second
-    le32(8000); // bytes per second
-    le16(1);    // block align
-    le16(8);    // bits per sample
-    wave += "data";
-    le32(samples);
-    wave += QByteArray(samples, char(0x80));
-    return wave;
-}
 
 TEST(SoundPlayerTest, AFileThatCannotBePlayedIsRefusedWithItsReasonAndATraceLine) {
     QTemporaryDir dir;
@@ -52,7 +24,7 @@ TEST(SoundPlayerTest, AFileThatCannotBePlayedIsRefusedWithItsReasonAndATraceLine
     EXPECT_EQ(traced.size(), 2);
     EXPECT_TRUE(traced.value(0).startsWith(QStringLiteral("sound not played: ")));
 
-    ASSERT_TRUE(OrgWriteFileBytes(dir.filePath(QStringLiteral("quiet.wav")), SilentWave()));
+    ASSERT_TRUE(OrgWriteFileBytes(dir.filePath(QStringLiteral("quiet.wav")), OrgTestSilentWave()));
     EXPECT_TRUE(player.Play(dir.filePath(QStringLiteral("quiet.wav"))));
     EXPECT_TRUE(player.LastProblem().isEmpty());
     player.Stop();
