@@ -1,6 +1,7 @@
 #include "base/date_time.h"
 
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -64,7 +65,25 @@ COrgDateTime COrgDateTime::Now() {
         if (g_clock)
             return FromQDateTime(g_clock());
     }
-    return FromQDateTime(QDateTime::currentDateTime());
+    // Asking Qt for the local time re-reads the time-zone file on every call, which creating a
+    // hundred thousand items in one go pays for a hundred thousand times. The offset from UTC can
+    // only change on a whole second, so it is asked for once per second of the clock and the
+    // local fields are counted from UTC with it.
+    static std::mutex offsetLock;
+    static qint64 offsetSecond = std::numeric_limits<qint64>::min();
+    static qint64 offsetMs = 0;
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utcMs >= 0 ? utcMs / 1000 : (utcMs - 999) / 1000;
+    qint64 offset;
+    {
+        std::lock_guard guard(offsetLock);
+        if (second != offsetSecond) {
+            offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc()) * 1000;
+            offsetSecond = second;
+        }
+        offset = offsetMs;
+    }
+    return FromQDateTime(QDateTime::fromMSecsSinceEpoch(utcMs + offset, Qt::UTC));
 }
 
 qint64 OrgUnixTimeNow() {

@@ -1,5 +1,6 @@
 #include "base/date_time.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(DateTime, KnownPairs) {
@@ -81,4 +82,25 @@ TEST(DateTime, NowFollowsTheInjectedClock) {
     OrgSetNowForTests({});
     EXPECT_EQ(now.ToQDateTime(), QDateTime(QDate(2026, 12, 12), QTime(9, 15, 30)));
     EXPECT_TRUE(COrgDateTime::Now().IsValid());
+}
+
+TEST(DateTime, NowIsTheLocalTimeOfTheZoneInForce) {
+    // A zone three quarters of an hour off the full hours, set while the program runs: the clock
+    // must show it from the next second on, as the system's local time does.
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "XYZ-5:45");
+    QThread::msleep(1100);
+    const double before = COrgDateTime::FromQDateTime(QDateTime::currentDateTime()).GetDouble();
+    const double now = COrgDateTime::Now().GetDouble();
+    const double after = COrgDateTime::FromQDateTime(QDateTime::currentDateTime()).GetDouble();
+    const double utc = COrgDateTime::FromQDateTime(QDateTime::currentDateTimeUtc()).GetDouble();
+    if (hadZone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    QThread::msleep(1100);
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+    EXPECT_NEAR((now - utc) * 24 * 60, 5 * 60 + 45, 0.1);
 }
