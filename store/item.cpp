@@ -113,37 +113,41 @@ QString COrgItem::GetPlainText() const {
 }
 
 COrgVar COrgItem::GetVariable(const QString& name) const {
-    const QString key = name.toLower();
-    if (key.startsWith(QLatin1String("org_"))) {
-        if (key == QLatin1String("org_title"))
+    // The names asked for are nearly always the program's own: they are matched in place rather
+    // than through a lower-case copy of each (sorting a long list asks once per row).
+    if (name.startsWith(QLatin1String("org_"), Qt::CaseInsensitive)) {
+        const auto is = [&name](QLatin1String field) {
+            return name.size() == field.size() && name.compare(field, Qt::CaseInsensitive) == 0;
+        };
+        if (is(QLatin1String("org_title")))
             return COrgVar(m_title);
-        if (key == QLatin1String("org_guid"))
+        if (is(QLatin1String("org_guid")))
             return COrgVar(m_guid);
-        if (key == QLatin1String("org_created"))
+        if (is(QLatin1String("org_created")))
             return COrgVar(m_created.GetDouble());
-        if (key == QLatin1String("org_modified"))
+        if (is(QLatin1String("org_modified")))
             return COrgVar(m_modified.GetDouble());
-        if (key == QLatin1String("org_keywords"))
+        if (is(QLatin1String("org_keywords")))
             return COrgVar(m_keywords.join(QLatin1Char(',')));
-        if (key == QLatin1String("org_folders"))
+        if (is(QLatin1String("org_folders")))
             return COrgVar(m_folders.join(QLatin1Char(';')));
-        if (key == QLatin1String("org_item_type"))
+        if (is(QLatin1String("org_item_type")))
             return COrgVar(OrgItemTypeDisplayName(m_type));
-        if (key == QLatin1String("org_priority"))
+        if (is(QLatin1String("org_priority")))
             return COrgVar(static_cast<qint64>(GetPriority()));
-        if (key == QLatin1String("org_completion"))
+        if (is(QLatin1String("org_completion")))
             return COrgVar(static_cast<qint64>(m_completion));
-        if (key == QLatin1String("org_taskstart"))
+        if (is(QLatin1String("org_taskstart")))
             return COrgVar(m_taskStart.GetDouble());
-        if (key == QLatin1String("org_taskend"))
+        if (is(QLatin1String("org_taskend")))
             return COrgVar(m_taskEnd.GetDouble());
-        if (key == QLatin1String("org_taskstart_time"))
+        if (is(QLatin1String("org_taskstart_time")))
             return COrgVar(TodayAt(m_taskStart).GetDouble());
-        if (key == QLatin1String("org_taskend_time"))
+        if (is(QLatin1String("org_taskend_time")))
             return COrgVar(TodayAt(m_taskEnd).GetDouble());
-        if (key == QLatin1String("org_contents_plain_text"))
+        if (is(QLatin1String("org_contents_plain_text")))
             return COrgVar(GetPlainText());
-        if (key == kRelationsVar)
+        if (name.compare(kRelationsVar, Qt::CaseInsensitive) == 0)
             return COrgVar(m_relations == m_relationsAsRead ? m_relationsText
                                                             : OrgEncodeRelations(m_relations));
     }

@@ -1,6 +1,6 @@
 #include "store/item_compare.h"
 
-#include "base/shell_sort.h"
+#include "base/merge_sort.h"
 #include "store/item.h"
 
 #include <algorithm>
@@ -21,23 +21,49 @@ int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The first 12 UTF-16 units of a text packed so that comparing the words compares the units in
-// order; a shorter text is padded with zero units, which the full comparison settles.
-void PackPrefix(const QString& text, quint64 (&prefix)[3]) {
+// The first units of a text packed so that comparing the words compares the units in order; a
+// shorter text is padded with zero units, which the full comparison settles. Texts whose first
+// 24 units are all below 256 (most titles in Western languages) keep 24 of them a byte each, so
+// that texts sharing their first words still compare without being read; others keep 12 units.
+void PackPrefix(const QString& text, quint64 (&prefix)[3], bool& narrow) {
     prefix[0] = prefix[1] = prefix[2] = 0;
+    const QChar* units = text.constData();
+    const qsizetype wide = std::min<qsizetype>(text.size(), 24);
+    narrow = true;
+    for (qsizetype i = 0; i < wide && narrow; ++i)
+        narrow = units[i].unicode() < 256;
+    if (narrow) {
+        for (qsizetype i = 0; i < wide; ++i)
+            prefix[i / 8] |= quint64(units[i].unicode()) << (8 * (7 - i % 8));
+        return;
+    }
     const qsizetype n = std::min<qsizetype>(text.size(), 12);
     for (qsizetype i = 0; i < n; ++i)
-        prefix[i / 4] |= quint64(text[i].unicode()) << (16 * (3 - i % 4));
+        prefix[i / 4] |= quint64(units[i].unicode()) << (16 * (3 - i % 4));
 }
 
-int CompareTexts(const QString& foldedA, const QString& a, const QString& foldedB, const QString& b) {
+// Two texts by their UTF-16 units, as QString::compare orders them, from unit `from` on (the
+// units before it are known to be equal). Inline, because sorting a long list compares texts
+// that share their first words a million times.
+int CompareUnits(const QString& a, const QString& b, qsizetype from) {
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = from; i < n; ++i) {
+        if (pa[i] != pb[i])
+            return pa[i].unicode() < pb[i].unicode() ? -1 : 1;
+    }
+    return Order(a.size(), b.size());
+}
+
+int CompareTexts(const QString& foldedA, const QString& a, const QString& foldedB, const QString& b,
+                 qsizetype equalUnits = 0) {
     // Letter case is ignored first so that "apple" and "Zebra" sort as people expect; the exact
     // texts then decide, so that different texts never count as equal.
-    const int folded = foldedA.compare(foldedB);
+    const int folded = CompareUnits(foldedA, foldedB, equalUnits);
     if (folded != 0)
-        return folded < 0 ? -1 : 1;
-    const int exact = a.compare(b);
-    return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
+        return folded;
+    return CompareUnits(a, b, 0);
 }
 
 // Two present values of different types: b is converted to a's type first.
@@ -113,13 +139,21 @@ COrgSortKey::COrgSortKey(const COrgItem& item, const QString& variable) {
     case OrgVarString:
         m_text = value.GetString();
         m_folded = m_text.toCaseFolded();
-        PackPrefix(m_folded, core.prefix);
+        PackPrefix(m_folded, core.prefix, core.narrowPrefix);
         core.numericText = OrgIsNumericSortText(m_text, &core.number);
         break;
     default:
         // Byte blocks and lists have no order and convert to nothing: the type is all we need.
         break;
     }
+}
+
+bool COrgSortKey::StillFits(const COrgItem& item, const QString& variable) const {
+    if (!m_core.valid || m_core.type != OrgVarString || m_core.deadlineRule)
+        return false;
+    const QString& title = item.GetTitle();
+    return title.constData() == m_text.constData() && title.size() == m_text.size() && variable.size() == 9 &&
+           variable.compare(QLatin1String("org_title"), Qt::CaseInsensitive) == 0;
 }
 
 COrgVar COrgSortKey::ToVar() const {
@@ -168,11 +202,17 @@ int OrgCompareSortCores(const COrgSortKey::SCore& a, const COrgSortKey::SCore& b
     case OrgVarInt64:
         return Order(a.integer, b.integer);
     case OrgVarString:
+        // Prefixes packed alike compare directly; a narrow one against a wide one does not.
+        if (a.narrowPrefix != b.narrowPrefix)
+            return CompareTexts(fullA.m_folded, fullA.m_text, fullB.m_folded, fullB.m_text);
         for (int i = 0; i < 3; ++i) {
             if (a.prefix[i] != b.prefix[i])
                 return a.prefix[i] < b.prefix[i] ? -1 : 1;
         }
-        return CompareTexts(fullA.m_folded, fullA.m_text, fullB.m_folded, fullB.m_text);
+        // Equal packed units are equal text wherever both texts reach.
+        return CompareTexts(
+            fullA.m_folded, fullA.m_text, fullB.m_folded, fullB.m_text,
+            std::min({fullA.m_folded.size(), fullB.m_folded.size(), qsizetype(a.narrowPrefix ? 24 : 12)}));
     default:
         return 0;
     }
@@ -187,7 +227,7 @@ int OrgCompareItems(const COrgItem& a, const COrgItem& b, const QString& variabl
     return OrgCompareSortKeys(COrgSortKey(a, variable), COrgSortKey(b, variable), ascending);
 }
 
-std::vector<int> OrgSortOrder(std::vector<COrgSortKey> keys, bool ascending) {
+std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending) {
     // The small cores are sorted, not the keys or indexes into them: the sort's passes then move
     // little memory and read it in order, which is most of its cost on large lists.
     std::vector<COrgSortKey::SCore> cores(keys.size());
@@ -195,7 +235,7 @@ std::vector<int> OrgSortOrder(std::vector<COrgSortKey> keys, bool ascending) {
         cores[i] = keys[i].m_core;
         cores[i].slot = static_cast<int>(i);
     }
-    OrgShellSort(cores, [&](const COrgSortKey::SCore& a, const COrgSortKey::SCore& b) {
+    OrgMergeSort(cores, [&](const COrgSortKey::SCore& a, const COrgSortKey::SCore& b) {
         const int result = OrgCompareSortCores(a, b, keys[a.slot], keys[b.slot]);
         return ascending ? result : -result;
     });

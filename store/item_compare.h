@@ -36,9 +36,14 @@ public:
     COrgSortKey(const COrgItem& item, const QString& variable);
 
     bool IsValid() const { return m_core.valid; }
+    // True when this key was made from the text the item holds now, so that a key kept from an
+    // earlier sort serves again without the text being read and folded. The item's title is
+    // recognised by its shared text data, which cannot change while the key holds it too; for
+    // anything else the answer is false and the key is made again.
+    bool StillFits(const COrgItem& item, const QString& variable) const;
 
     // The part of a key that most comparisons need, small and plain so that sorting moves
-    // little memory; texts keep their first 12 folded UTF-16 units here.
+    // little memory; texts keep their first 12 or 24 folded UTF-16 units here.
     struct SCore {
         quint64 prefix[3] = {}; // texts: first units, packed so that the words compare in order
         union {
@@ -50,13 +55,14 @@ public:
         bool valid = false;
         bool missing = true;
         bool numericText = false;
+        bool narrowPrefix = false; // the prefix holds 24 units of a byte each, not 12 of two
         bool deadlineRule = false; // V is org_taskend and the item is a to-do
         bool deadlineSet = false;
     };
 
 private:
     friend int OrgCompareSortKeys(const COrgSortKey& a, const COrgSortKey& b, bool ascending);
-    friend std::vector<int> OrgSortOrder(std::vector<COrgSortKey> keys, bool ascending);
+    friend std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending);
     friend int OrgCompareSortCores(const SCore& a, const SCore& b, const COrgSortKey& fullA,
                                    const COrgSortKey& fullB);
     // The value as a variable again, for the rare comparison of two different types.
@@ -71,15 +77,16 @@ private:
 // every other key.
 int OrgCompareSortKeys(const COrgSortKey& a, const COrgSortKey& b, bool ascending);
 
-// Puts items in order with the Shell sort of the lists (not stable). Null entries stand for
-// items that have gone and compare equal to everything. Items of a document are read, so the
-// caller holds its lock.
+// Puts items in order with a stable merge sort: items that compare equal keep the order they came
+// in (the lists promise no order for them, and a stable one keeps them from trading places on every
+// refill). Null entries stand for items that have gone and compare equal to everything. Items of
+// a document are read, so the caller holds its lock.
 void OrgSortItems(std::vector<const COrgItem*>& items, const QString& variable, bool ascending);
 void OrgSortItems(std::vector<COrgItem*>& items, const QString& variable, bool ascending);
 
-// The permutation that sorts the keys with the Shell sort of the lists: order[i] is the index of
-// the key that goes to place i.
-std::vector<int> OrgSortOrder(std::vector<COrgSortKey> keys, bool ascending);
+// The permutation that sorts the keys with that merge sort: order[i] is the index of the key that
+// goes to place i.
+std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending);
 
 // True when a text "parses as a number" for the sort: it begins with a character that is not a
 // letter and a number can be read from its start (blanks, sign, digits, fraction, exponent).

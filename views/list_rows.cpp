@@ -89,14 +89,44 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
     guids.reserve(static_cast<qsizetype>(items.size()));
     m_sorted = !m_sortVariable.isEmpty() && OrgColumnListFind(m_columns, m_sortVariable) >= 0;
     if (m_sorted) {
+        std::vector<int> earlier;
+        const std::vector<int> input = HintedOrder(items, earlier);
+        // Items are read in store order, which is the order of their memory, and only then put
+        // in the sort's order: on a long list, reading them in a scattered order costs more
+        // than everything else the refill does.
+        std::vector<COrgSortKey> byItem(items.size());
+        std::vector<QString> guidOf(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const COrgItem* item = items[i];
+            if (!item)
+                continue;
+            const int was = earlier[i];
+            if (was >= 0 && m_hintKeys[was].StillFits(*item, m_sortVariable))
+                byItem[i] = std::move(m_hintKeys[was]);
+            else
+                byItem[i] = COrgSortKey(*item, m_sortVariable);
+            guidOf[i] = item->GetGuid();
+        }
         std::vector<COrgSortKey> keys;
         keys.reserve(items.size());
-        for (const COrgItem* item : items)
-            keys.push_back(item ? COrgSortKey(*item, m_sortVariable) : COrgSortKey());
-        for (int index : OrgSortOrder(std::move(keys), m_ascending)) {
+        for (int index : input)
+            keys.push_back(std::move(byItem[index]));
+        const std::vector<int> order = OrgSortOrder(keys, m_ascending);
+        m_hintItems = items;
+        m_hintRows.assign(items.size(), -1);
+        m_hintKeys.assign(items.size(), COrgSortKey());
+        for (size_t row = 0; row < order.size(); ++row) {
+            const int index = input[order[row]];
+            m_hintRows[index] = static_cast<int>(row);
+            m_hintKeys[index] = std::move(keys[order[row]]);
             if (items[index])
-                guids << items[index]->GetGuid();
+                guids << std::move(guidOf[index]);
         }
+        // A hint is matched by addresses in order; lists given in another order keep none.
+        if (!std::is_sorted(items.begin(), items.end(), std::less<const COrgItem*>()))
+            m_hintItems.clear();
+        m_hintVariable = m_sortVariable;
+        m_hintAscending = m_ascending;
     } else {
         for (const COrgItem* item : items) {
             if (item)
@@ -104,6 +134,41 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
         }
     }
     m_guids.swap(guids);
+}
+
+std::vector<int> COrgItemListRows::HintedOrder(const std::vector<const COrgItem*>& items,
+                                               std::vector<int>& earlier) const {
+    earlier.assign(items.size(), -1);
+    std::vector<int> input(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        input[i] = static_cast<int>(i);
+    const std::less<const COrgItem*> before;
+    // The items of both refills are matched by one walk, which needs both in address order, as
+    // the store gives them; any other order goes to the sort as it came.
+    if (m_hintItems.empty() || m_hintVariable != m_sortVariable || m_hintAscending != m_ascending ||
+        !std::is_sorted(items.begin(), items.end(), before))
+        return input;
+    std::vector<int> atRow(m_hintItems.size(), -1);
+    std::vector<int> unseen;
+    size_t hint = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        while (hint < m_hintItems.size() && before(m_hintItems[hint], items[i]))
+            ++hint;
+        if (hint < m_hintItems.size() && m_hintItems[hint] == items[i] && items[i]) {
+            earlier[i] = static_cast<int>(hint);
+            atRow[static_cast<size_t>(m_hintRows[hint++])] = static_cast<int>(i);
+        } else {
+            unseen.push_back(static_cast<int>(i));
+        }
+    }
+    size_t next = 0;
+    for (int index : atRow) {
+        if (index >= 0)
+            input[next++] = index;
+    }
+    for (int index : unseen)
+        input[next++] = index;
+    return input;
 }
 
 const QString& COrgItemListRows::GuidAt(int row) const {
@@ -165,6 +230,19 @@ SOrgListRestore COrgItemListRows::RestoreState(const SOrgListViewState& state) c
         qsizetype left = 0;
         for (const QString& guid : wanted)
             left += guid.isEmpty() ? 0 : 1;
+        // The GUIDs saved before the refill share their text with the items' own, and so with
+        // the new rows: matching those by address reads no row's text, which on a long list is
+        // most of the cost. What is left is found by comparing texts.
+        for (qsizetype row = 0; row < m_guids.size() && left > 0; ++row) {
+            const QChar* rowData = m_guids[row].constData();
+            for (qsizetype i = 0; i < wanted.size(); ++i) {
+                if (found[i] < 0 && !wanted[i].isEmpty() && wanted[i].constData() == rowData &&
+                    wanted[i].size() == m_guids[row].size()) {
+                    found[i] = static_cast<int>(row);
+                    --left;
+                }
+            }
+        }
         for (qsizetype row = 0; row < m_guids.size() && left > 0; ++row) {
             const QString& rowGuid = m_guids[row];
             for (qsizetype i = 0; i < wanted.size(); ++i) {

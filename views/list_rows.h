@@ -5,6 +5,7 @@
 // item unnoticed. The list widget wraps this in a virtual table model: rows are read by index
 // in O(1), and a refill of many thousands of rows costs milliseconds.
 
+#include "store/item_compare.h"
 #include "views/column_def.h"
 #include "views/list_cells.h"
 
@@ -103,6 +104,11 @@ public:
 
 private:
     void BuildIndex() const;
+    // The items in the order the last sorted refill showed them, those it did not show last: the
+    // sort's input. Most refills follow a small change, and a merge sort of rows nearly in order
+    // costs little more than one comparison per row.
+    // earlier[i] is the place in the last sorted refill of items[i], or -1.
+    std::vector<int> HintedOrder(const std::vector<const COrgItem*>& items, std::vector<int>& earlier) const;
 
     int m_listType;
     COrgColumnList m_columns;
@@ -110,6 +116,14 @@ private:
     bool m_ascending = true;
     bool m_sorted = false;
     QStringList m_guids;
+    // The last sorted refill: its items in the order given (store order) and the row each got,
+    // for the variable and direction it was sorted by. Only compared as addresses, never read:
+    // an item that has gone costs a worse hint, not a wrong order.
+    std::vector<const COrgItem*> m_hintItems;
+    std::vector<int> m_hintRows;
+    std::vector<COrgSortKey> m_hintKeys; // the key each was sorted by
+    QString m_hintVariable;
+    bool m_hintAscending = true;
     // GUID (letter case ignored) to row, made on first use after a refill.
     struct SGuidKey {
         QString guid;

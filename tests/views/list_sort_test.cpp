@@ -1,3 +1,4 @@
+#include "base/merge_sort.h"
 #include "base/shell_sort.h"
 #include "store/item.h"
 #include "store/item_compare.h"
@@ -59,6 +60,121 @@ TEST(ListSort, ShellSortSurvivesAComparisonThatIsNoOrder) {
     std::sort(values.begin(), values.end());
     for (size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(values[i], static_cast<int>(i));
+}
+
+TEST(ListSort, MergeSortOrdersLikeTheStandardSortAndKeepsEqualsInOrder) {
+    std::mt19937 random(5);
+    // Sizes around the insertion runs and the merge widths, and input in order and reversed.
+    for (int size : {0, 1, 2, 23, 24, 25, 47, 48, 49, 97, 1000, 4099}) {
+        for (int shape : {0, 1, 2}) {
+            std::vector<std::pair<int, int>> values(size); // (key, place it came from)
+            for (int i = 0; i < size; ++i)
+                values[i] = {shape == 0 ? int(random() % 50) : shape == 1 ? i / 3 : (size - i) / 3, i};
+            std::vector<std::pair<int, int>> expected = values;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            OrgMergeSort(values, [](const auto& a, const auto& b) { return a.first - b.first; });
+            EXPECT_EQ(values, expected) << "size " << size << " shape " << shape;
+        }
+    }
+}
+
+TEST(ListSort, MergeSortSurvivesAComparisonThatIsNoOrder) {
+    std::mt19937 random(13);
+    std::vector<int> values(5000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<int>(i);
+    OrgMergeSort(values, [&](int, int) { return static_cast<int>(random() % 3) - 1; });
+    std::sort(values.begin(), values.end());
+    for (size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i], static_cast<int>(i));
+}
+
+namespace {
+// Items as a large list holds them: titles of words and numbers in mixed case and scripts, priorities with
+// many ties, dates, to-dos with and without deadlines, a user column of numbers written as text
+// and of words, a column of numbers, and items lacking them.
+std::vector<COrgItem> MixedItems(int count) {
+    static const char* const kWords[] = {"Buy",
+                                         "milk",
+                                         "call",
+                                         "Report",
+                                         "write",
+                                         "plan",
+                                         "MEETING",
+                                         "review",
+                                         "invoice",
+                                         "garden",
+                                         "car",
+                                         "book",
+                                         "Ärger",
+                                         "öl",
+                                         "Жук",
+                                         "日本",
+                                         "buy milk call report garden"};
+    std::mt19937 random(count);
+    std::vector<COrgItem> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QString title;
+        for (int w = 1 + int(random() % 4); w > 0; --w)
+            title += QString::fromUtf8(kWords[random() % std::size(kWords)]) + QLatin1Char(' ');
+        if (random() % 2)
+            title += QString::number(random() % 100);
+        const int type = random() % 3 == 0 ? OrgItemToDo : OrgItemTask;
+        COrgTestItem item(type, title);
+        item.Priority(int(random() % 5) * 25).To(COrgDateTime(45000.0 + double(random() % 400) / 4.0));
+        if (type == OrgItemToDo)
+            item.Flag(kOrgFlagDeadline, random() % 2 == 0);
+        // Numbers against words that read as none do not compare as an order, so the numbers
+        // stored as numbers have a column of their own.
+        if (random() % 2)
+            item.Var(QStringLiteral("weight"), COrgVar(double(random() % 1000) / 8.0));
+        switch (random() % 3) {
+        case 0:
+            item.Var(kSize, QString::number(double(random() % 1000) / 8.0));
+            break;
+        case 1:
+            item.Var(kSize, QString::fromUtf8(kWords[random() % std::size(kWords)]));
+            break;
+        default:
+            break; // lacks the column
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+} // namespace
+
+TEST(ListSort, MergeSortPutsEveryRowWhereTheShellSortDid) {
+    // Both sorts order by the one comparison; they may differ only in how rows that compare
+    // equal are arranged, so place by place the two results must compare equal.
+    const std::vector<COrgItem> items = MixedItems(6000);
+    const std::vector<const COrgItem*> original = Pointers(items);
+    for (const char* variable :
+         {"org_title", "org_priority", "org_taskend", "size", "weight", "org_completion"}) {
+        for (const bool ascending : {true, false}) {
+            const QString name = QString::fromLatin1(variable);
+            std::vector<const COrgItem*> shell = original;
+            OrgShellSort(shell, [&](const COrgItem* a, const COrgItem* b) {
+                return OrgCompareItems(*a, *b, name, ascending);
+            });
+            std::vector<const COrgItem*> merged = original;
+            OrgSortItems(merged, name, ascending);
+            int differences = 0;
+            for (size_t i = 0; i < merged.size(); ++i)
+                differences += OrgCompareItems(*shell[i], *merged[i], name, ascending) != 0 ? 1 : 0;
+            EXPECT_EQ(differences, 0) << variable << (ascending ? " ascending" : " descending");
+            // Rows of equal values stay in the order the store gave them.
+            for (size_t i = 1; i < merged.size(); ++i) {
+                if (OrgCompareItems(*merged[i - 1], *merged[i], name, ascending) == 0) {
+                    ASSERT_LT(merged[i - 1], merged[i]) << variable << " place " << i;
+                }
+            }
+            std::sort(merged.begin(), merged.end());
+            ASSERT_EQ(merged, original);
+        }
+    }
 }
 
 TEST(ListSort, NumericTextsCompareAsNumbersOnlyWhenBothStartWithANumber) {
@@ -205,4 +321,29 @@ TEST(ListSort, GoneItemsCompareEqualToEverything) {
     OrgSortItems(sorted, kSize, true);
     EXPECT_EQ(sorted.size(), 3u);
     EXPECT_EQ(std::count(sorted.begin(), sorted.end(), nullptr), 1);
+}
+
+TEST(ListSort, TextsCompareByFoldedTextThenExactly) {
+    // The keys compare texts from packed prefixes of two widths before reading them; every pair
+    // must still come out as the plain rule says. Texts share long beginnings, differ in case,
+    // mix scripts and run shorter and longer than the prefixes.
+    const QStringList parts = {"a", "A", "b", "meeting ", "Meeting ", "é", "É",
+                               "ß", "Ж", "ж", "日",       "zz",       ""};
+    std::mt19937 random(3);
+    std::vector<COrgItem> items;
+    for (int i = 0; i < 300; ++i) {
+        QString text = QStringLiteral("x");
+        for (int n = int(random() % 12); n > 0; --n)
+            text += parts[int(random() % parts.size())];
+        items.push_back(COrgTestItem(OrgItemNote, text).Var(kSize, text));
+    }
+    for (const COrgItem& a : items) {
+        for (const COrgItem& b : items) {
+            const QString ta = a.GetTitle();
+            const QString tb = b.GetTitle();
+            const int folded = ta.toCaseFolded().compare(tb.toCaseFolded());
+            const int expected = Sign(folded != 0 ? folded : ta.compare(tb));
+            ASSERT_EQ(Sign(OrgCompareItems(a, b, kSize, true)), expected) << qPrintable(ta + " | " + tb);
+        }
+    }
 }
