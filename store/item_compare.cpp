@@ -227,13 +227,15 @@ int OrgCompareItems(const COrgItem& a, const COrgItem& b, const QString& variabl
     return OrgCompareSortKeys(COrgSortKey(a, variable), COrgSortKey(b, variable), ascending);
 }
 
-std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending) {
+std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending,
+                              const std::vector<int>* input) {
     // The small cores are sorted, not the keys or indexes into them: the sort's passes then move
     // little memory and read it in order, which is most of its cost on large lists.
     std::vector<COrgSortKey::SCore> cores(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
-        cores[i] = keys[i].m_core;
-        cores[i].slot = static_cast<int>(i);
+        const int slot = input ? (*input)[i] : static_cast<int>(i);
+        cores[i] = keys[static_cast<size_t>(slot)].m_core;
+        cores[i].slot = slot;
     }
     OrgMergeSort(cores, [&](const COrgSortKey::SCore& a, const COrgSortKey::SCore& b) {
         const int result = OrgCompareSortCores(a, b, keys[a.slot], keys[b.slot]);

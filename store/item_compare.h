@@ -62,7 +62,8 @@ public:
 
 private:
     friend int OrgCompareSortKeys(const COrgSortKey& a, const COrgSortKey& b, bool ascending);
-    friend std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending);
+    friend std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending,
+                                         const std::vector<int>* input);
     friend int OrgCompareSortCores(const SCore& a, const SCore& b, const COrgSortKey& fullA,
                                    const COrgSortKey& fullB);
     // The value as a variable again, for the rare comparison of two different types.
@@ -85,8 +86,11 @@ void OrgSortItems(std::vector<const COrgItem*>& items, const QString& variable, 
 void OrgSortItems(std::vector<COrgItem*>& items, const QString& variable, bool ascending);
 
 // The permutation that sorts the keys with that merge sort: order[i] is the index of the key that
-// goes to place i.
-std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending);
+// goes to place i. The sort meets the keys in the order `input` gives (indexes into keys, each
+// once; null: as they stand), which decides where equal keys end and, for keys nearly in order
+// already, how little the sort has to do.
+std::vector<int> OrgSortOrder(const std::vector<COrgSortKey>& keys, bool ascending,
+                              const std::vector<int>* input = nullptr);
 
 // True when a text "parses as a number" for the sort: it begins with a character that is not a
 // letter and a number can be read from its start (blanks, sign, digits, fraction, exponent).

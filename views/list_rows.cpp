@@ -107,21 +107,16 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
                 byItem[i] = COrgSortKey(*item, m_sortVariable);
             guidOf[i] = item->GetGuid();
         }
-        std::vector<COrgSortKey> keys;
-        keys.reserve(items.size());
-        for (int index : input)
-            keys.push_back(std::move(byItem[index]));
-        const std::vector<int> order = OrgSortOrder(keys, m_ascending);
+        const std::vector<int> order = OrgSortOrder(byItem, m_ascending, &input);
         m_hintItems = items;
         m_hintRows.assign(items.size(), -1);
-        m_hintKeys.assign(items.size(), COrgSortKey());
         for (size_t row = 0; row < order.size(); ++row) {
-            const int index = input[order[row]];
+            const int index = order[row];
             m_hintRows[index] = static_cast<int>(row);
-            m_hintKeys[index] = std::move(keys[order[row]]);
             if (items[index])
                 guids << std::move(guidOf[index]);
         }
+        m_hintKeys.swap(byItem);
         // A hint is matched by addresses in order; lists given in another order keep none.
         if (!std::is_sorted(items.begin(), items.end(), std::less<const COrgItem*>()))
             m_hintItems.clear();
