@@ -1,7 +1,9 @@
 #include "store/folder_path.h"
 
 bool OrgFolderPathsEqual(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Qt folds case one code unit at a time, so paths of other lengths never match; checking the
+    // length first spares the fold on nearly every pair a folder's list of many items asks about.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 bool OrgFolderPathIsAtOrBelow(const QString& path, const QString& folder) {
