@@ -1,5 +1,6 @@
-// The to-do list window over 10,000 and 100,000 to-dos: the refill that follows every change,
-// the same with the rows sorted by title, and the refill after one keystroke in the live filter.
+// The to-do list window over 10,000, 100,000 and 1,000,000 to-dos: the refill that follows every
+// change, the same with the rows sorted by title, and the refill after one keystroke in the live
+// filter.
 // Each refill keeps a selection of a few rows and the scroll position, as the main window's do,
 // and the list is on (an offscreen) screen, so the first paint of the new rows is measured too.
 #include "bench_data.h"
@@ -78,7 +79,7 @@ void BM_ToDoListRefill(benchmark::State& state) {
     benchmark::DoNotOptimize(shown.list.RowCountShown());
     state.counters["rows"] = shown.list.RowCountShown();
 }
-BENCHMARK(BM_ToDoListRefill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToDoListRefill)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The refill alone, without the paint that follows it: rows, model reset, selection and scroll.
 void BM_ToDoListRefillWithoutPaint(benchmark::State& state) {
@@ -87,7 +88,11 @@ void BM_ToDoListRefillWithoutPaint(benchmark::State& state) {
         shown.list.Refill(QStringLiteral("\\"));
     state.counters["rows"] = shown.list.RowCountShown();
 }
-BENCHMARK(BM_ToDoListRefillWithoutPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToDoListRefillWithoutPaint)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ToDoListRefillSortedByTitle(benchmark::State& state) {
     SShownList shown(int(state.range(0)));
@@ -102,7 +107,11 @@ void BM_ToDoListRefillSortedByTitle(benchmark::State& state) {
         shown.RefillAndPaint();
     state.counters["rows"] = shown.list.RowCountShown();
 }
-BENCHMARK(BM_ToDoListRefillSortedByTitle)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToDoListRefillSortedByTitle)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // The user has typed "pa" into the live filter's text; the next letter makes "pai", and the
 // list refills with the filter's predicate.
@@ -123,6 +132,6 @@ void BM_ToDoListFilterKeystroke(benchmark::State& state) {
     }
     state.counters["rows"] = shown.list.RowCountShown();
 }
-BENCHMARK(BM_ToDoListFilterKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToDoListFilterKeystroke)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -99,12 +99,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 
 void Register(const char* name, void (*function)(benchmark::State&)) {
-    for (const int items : {10000, 100000}) {
+    for (const int items : {10000, 100000, 1000000}) {
         benchmark::RegisterBenchmark(name, function)
             ->Arg(items)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(items > 10000 ? 3 : 10)
+            ->Iterations(items >= 1000000 ? 1
+                         : items > 10000  ? 3
+                                          : 10)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);
     }
