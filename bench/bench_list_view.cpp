@@ -113,6 +113,29 @@ BENCHMARK(BM_ToDoListRefillSortedByTitle)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+// The refill that follows an edit: one to-do renamed between refills, the list sorted by title.
+void BM_ToDoListRefillSortedAfterEdit(benchmark::State& state) {
+    SShownList shown(int(state.range(0)));
+    emit shown.list.horizontalHeader()->sectionClicked(shown.list.TitleColumn());
+    COrgDocument* doc = OrgGetCurDoc();
+    const int count = doc->GetItemCount();
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        COrgItem& item = doc->GetItemAt(edit * 7919 % count);
+        item.SetTitle(QStringLiteral("edited %1 ").arg(edit) + item.GetTitle());
+        ++edit;
+        state.ResumeTiming();
+        shown.RefillAndPaint();
+    }
+    state.counters["rows"] = shown.list.RowCountShown();
+}
+BENCHMARK(BM_ToDoListRefillSortedAfterEdit)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
 // The user has typed "pa" into the live filter's text; the next letter makes "pai", and the
 // list refills with the filter's predicate.
 void BM_ToDoListFilterKeystroke(benchmark::State& state) {

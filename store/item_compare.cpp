@@ -156,6 +156,25 @@ bool COrgSortKey::StillFits(const COrgItem& item, const QString& variable) const
            variable.compare(QLatin1String("org_title"), Qt::CaseInsensitive) == 0;
 }
 
+bool COrgSortKey::SameValue(const COrgSortKey& other) const {
+    const SCore& a = m_core;
+    const SCore& b = other.m_core;
+    if (a.valid != b.valid || a.missing != b.missing || a.type != b.type ||
+        a.deadlineRule != b.deadlineRule || a.deadlineSet != b.deadlineSet)
+        return false;
+    switch (a.type) {
+    case OrgVarDouble:
+        return a.number == b.number || (a.number != a.number && b.number != b.number); // NaN keeps its place
+    case OrgVarBool:
+    case OrgVarInt64:
+        return a.integer == b.integer;
+    case OrgVarString:
+        return m_text == other.m_text;
+    default:
+        return true;
+    }
+}
+
 COrgVar COrgSortKey::ToVar() const {
     COrgVar var;
     switch (m_core.type) {

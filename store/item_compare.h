@@ -41,6 +41,9 @@ public:
     // recognised by its shared text data, which cannot change while the key holds it too; for
     // anything else the answer is false and the key is made again.
     bool StillFits(const COrgItem& item, const QString& variable) const;
+    // True when both keys hold the same value (the same exact text, number or missing mark, and
+    // the same deadline rule), so that either sorts exactly where the other would.
+    bool SameValue(const COrgSortKey& other) const;
 
     // The part of a key that most comparisons need, small and plain so that sorting moves
     // little memory; texts keep their first 12 or 24 folded UTF-16 units here.

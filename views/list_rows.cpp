@@ -1,5 +1,6 @@
 #include "views/list_rows.h"
 
+#include "base/merge_sort.h"
 #include "platform/desktop.h"
 #include "store/document.h"
 #include "store/folder_path.h"
@@ -88,7 +89,9 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
     QStringList guids;
     guids.reserve(static_cast<qsizetype>(items.size()));
     m_sorted = !m_sortVariable.isEmpty() && OrgColumnListFind(m_columns, m_sortVariable) >= 0;
-    if (m_sorted) {
+    if (m_sorted && RefillFromHint(items, guids)) {
+        // Done: most refills follow a change to a few items, or to none.
+    } else if (m_sorted) {
         std::vector<int> earlier;
         const std::vector<int> input = HintedOrder(items, earlier);
         // Items are read in store order, which is the order of their memory, and only then put
@@ -109,6 +112,7 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
         }
         const std::vector<int> order = OrgSortOrder(byItem, m_ascending, &input);
         m_hintItems = items;
+        m_hintOrder = order;
         m_hintRows.assign(items.size(), -1);
         for (size_t row = 0; row < order.size(); ++row) {
             const int index = order[row];
@@ -129,6 +133,75 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
         }
     }
     m_guids.swap(guids);
+}
+
+bool COrgItemListRows::RefillFromHint(const std::vector<const COrgItem*>& items, QStringList& guids) {
+    const size_t count = items.size();
+    if (count == 0 || m_hintVariable != m_sortVariable || m_hintAscending != m_ascending ||
+        m_hintItems != items || m_hintOrder.size() != count || m_hintKeys.size() != count)
+        return false;
+    // Which values changed, reading the items in store order (the order of their memory).
+    std::vector<int> changed;
+    std::vector<char> isChanged(count, 0);
+    std::vector<QString> guidOf(count);
+    for (size_t i = 0; i < count; ++i) {
+        const COrgItem* item = items[i];
+        // A gone item's key is equal to every other, which no insertion can honour.
+        if (!item)
+            return false;
+        guidOf[i] = item->GetGuid();
+        if (m_hintKeys[i].StillFits(*item, m_sortVariable))
+            continue;
+        COrgSortKey key(*item, m_sortVariable);
+        if (key.SameValue(m_hintKeys[i]))
+            continue;
+        m_hintKeys[i] = std::move(key);
+        isChanged[i] = 1;
+        changed.push_back(static_cast<int>(i));
+    }
+    // Past a few changes a whole sort costs no more.
+    if (changed.size() > count / 8)
+        return false;
+    // The order a whole sort would give: by value, and rows of equal value in the order they had,
+    // which is the order the sort would have met them in.
+    const auto compare = [this](int a, int b) {
+        const int byValue = OrgCompareSortKeys(m_hintKeys[a], m_hintKeys[b], m_ascending);
+        return byValue != 0 ? byValue : m_hintRows[a] - m_hintRows[b];
+    };
+    OrgMergeSort(changed, compare);
+    std::vector<int> order;
+    order.reserve(count);
+    std::vector<int> kept;
+    kept.reserve(count - changed.size());
+    for (int index : m_hintOrder) {
+        if (!isChanged[index])
+            kept.push_back(index);
+    }
+    size_t from = 0;
+    for (int index : changed) {
+        // The first kept row that comes after the changed one; the changed rows are in order, so
+        // each search starts where the last one ended.
+        size_t low = from;
+        size_t high = kept.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (compare(kept[middle], index) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        order.insert(order.end(), kept.begin() + static_cast<std::ptrdiff_t>(from),
+                     kept.begin() + static_cast<std::ptrdiff_t>(low));
+        order.push_back(index);
+        from = low;
+    }
+    order.insert(order.end(), kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end());
+    for (size_t row = 0; row < count; ++row) {
+        m_hintRows[order[row]] = static_cast<int>(row);
+        guids << std::move(guidOf[order[row]]);
+    }
+    m_hintOrder.swap(order);
+    return true;
 }
 
 std::vector<int> COrgItemListRows::HintedOrder(const std::vector<const COrgItem*>& items,

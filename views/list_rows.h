@@ -109,6 +109,11 @@ private:
     // costs little more than one comparison per row.
     // earlier[i] is the place in the last sorted refill of items[i], or -1.
     std::vector<int> HintedOrder(const std::vector<const COrgItem*>& items, std::vector<int>& earlier) const;
+    // The refill of the same items as the last sorted one, by the same variable and direction,
+    // when few of their values changed: the rows that kept their values stay in their order and
+    // the others are put in among them. False, having changed nothing but refreshed keys, when
+    // that does not apply.
+    bool RefillFromHint(const std::vector<const COrgItem*>& items, QStringList& guids);
 
     int m_listType;
     COrgColumnList m_columns;
@@ -121,6 +126,7 @@ private:
     // an item that has gone costs a worse hint, not a wrong order.
     std::vector<const COrgItem*> m_hintItems;
     std::vector<int> m_hintRows;
+    std::vector<int> m_hintOrder;        // item index of each row, the inverse of m_hintRows
     std::vector<COrgSortKey> m_hintKeys; // the key each was sorted by
     QString m_hintVariable;
     bool m_hintAscending = true;

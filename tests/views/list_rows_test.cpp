@@ -1,5 +1,6 @@
 #include "platform/fake_main_window.h"
 #include "store/document.h"
+#include "store/item_compare.h"
 #include "support/item_builder.h"
 #include "views/list_columns_default.h"
 #include "views/list_rows.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -235,4 +237,68 @@ TEST(ListRowsSpeed, AHundredThousandRowsRefillAndSortQuickly) {
     EXPECT_LT(unsortedMs, 1000);
     EXPECT_LT(sortedMs, 6000);
     EXPECT_LT(restoreMs, 1000);
+}
+
+TEST(ListRowsResort, ARefillAfterChangesOrdersRowsAsAFreshSortDoes) {
+    // A sorted list refills from the order it showed last; whatever changed in between, the rows
+    // must come out as a list sorting from scratch puts them (rows of equal value may differ).
+    struct Case {
+        const char* what;
+        const char* variable;
+        std::function<void(COrgDocument&)> change;
+    };
+    const auto retitle = [](int every) {
+        return [every](COrgDocument& doc) {
+            for (int i = 0; i < doc.GetItemCount(); i += every)
+                doc.GetItemAt(i).SetTitle(QStringLiteral("renamed %1").arg(i * 31 % 997));
+        };
+    };
+    const Case cases[] = {
+        {"nothing changed", "org_title", [](COrgDocument&) {}},
+        {"three titles", "org_title", retitle(500)},
+        {"many titles", "org_title", retitle(3)},
+        {"a title to the very front", "org_title",
+         [](COrgDocument& doc) { doc.GetItemAt(700).SetTitle("0000"); }},
+        {"a priority", "org_priority", [](COrgDocument& doc) { doc.GetItemAt(10).SetPriority(100); }},
+        {"a user field", "size",
+         [](COrgDocument& doc) { doc.GetItemAt(20).Vars().SetString(QStringLiteral("size"), "999"); }},
+        {"an item gone", "org_title", [](COrgDocument& doc) { doc.RemoveItemAt(5); }},
+        {"an item added", "org_title",
+         [](COrgDocument& doc) { doc.AddItem(COrgTestItem(OrgItemToDo, "to do 500.5").Priority(50)); }},
+    };
+    for (const Case& c : cases) {
+        COrgDocument doc;
+        for (int i = 0; i < 1500; ++i) {
+            doc.AddItem(COrgTestItem(OrgItemToDo, QStringLiteral("to do %1").arg(i * 7919 % 1500))
+                            .Priority(i % 5 * 25)
+                            .Var("size", QString::number(i * 104729 % 100)));
+        }
+        COrgColumnList columns = OrgListDefaultColumns(OrgItemToDo);
+        columns.push_back(COrgColumnDef(QStringLiteral("size"), QString(), 80, true));
+        COrgItemListRows shown(OrgItemToDo);
+        shown.SetColumns(columns);
+        shown.SetSort(QString::fromLatin1(c.variable), true);
+        Refill(shown, doc);
+        c.change(doc);
+        Refill(shown, doc);
+        COrgItemListRows fresh(OrgItemToDo);
+        fresh.SetColumns(columns);
+        fresh.SetSort(QString::fromLatin1(c.variable), true);
+        Refill(fresh, doc);
+        ASSERT_EQ(shown.RowCount(), fresh.RowCount()) << c.what;
+        QStringList shownGuids, freshGuids;
+        for (int row = 0; row < shown.RowCount(); ++row) {
+            const COrgItem* a = shown.ItemAt(row, &doc);
+            const COrgItem* b = fresh.ItemAt(row, &doc);
+            ASSERT_TRUE(a && b) << c.what;
+            ASSERT_EQ(OrgCompareItems(*a, *b, QString::fromLatin1(c.variable), true), 0)
+                << c.what << ", row " << row << ": " << qPrintable(a->GetTitle()) << " / "
+                << qPrintable(b->GetTitle());
+            shownGuids << a->GetGuid();
+            freshGuids << b->GetGuid();
+        }
+        shownGuids.sort();
+        freshGuids.sort();
+        EXPECT_EQ(shownGuids, freshGuids) << c.what;
+    }
 }
