@@ -199,8 +199,7 @@ void COrgLiveFilter::RebuildKeywordList() {
 int COrgLiveFilter::Evaluate(const COrgItem& item, bool checkScope) const {
     if (checkScope && !OrgItemInFilterScope(item, m_scope))
         return kMemoOutOfScope;
-    if (m_textOn && !m_keywordsOnly && !m_textLower.isEmpty() &&
-        !OrgLowerContains(item.GetTitle(), m_textLower))
+    if (m_textOn && !m_keywordsOnly && !m_textLower.isEmpty() && !LoweredTitle(item).contains(m_textLower))
         return kMemoFailsText;
     if (!m_keywordsOn)
         return kMemoPasses;
@@ -226,15 +225,52 @@ int COrgLiveFilter::Evaluate(const COrgItem& item, bool checkScope) const {
     return kMemoFailsKeywords;
 }
 
+QStringView COrgLiveFilter::LoweredTitle(const COrgItem& item) const {
+    const int index = item.GetIndex();
+    if (index < 0) {
+        m_looseTitle = item.GetTitle().toLower();
+        return m_looseTitle;
+    }
+    const size_t slot = static_cast<size_t>(index);
+    if (slot >= m_titleRevision.size()) {
+        m_titleStart.resize(slot + 1, 0);
+        m_titleLength.resize(slot + 1, 0);
+        m_titleRevision.resize(slot + 1, 0);
+    }
+    if (m_titleRevision[slot] != item.Revision()) {
+        // Titles replaced leave their old text behind; once that is most of the block, the
+        // block is written anew with the titles still in use.
+        if (m_titles.size() > 2 * m_titlesInUse + 65536) {
+            QString kept;
+            kept.reserve(m_titlesInUse);
+            for (size_t i = 0; i < m_titleRevision.size(); ++i) {
+                const qsizetype start = kept.size();
+                kept.append(QStringView(m_titles).mid(m_titleStart[i], m_titleLength[i]));
+                m_titleStart[i] = start;
+            }
+            m_titles = std::move(kept);
+        }
+        const QString lowered = item.GetTitle().toLower();
+        m_titlesInUse += lowered.size() - m_titleLength[slot];
+        m_titleStart[slot] = m_titles.size();
+        m_titleLength[slot] = static_cast<int>(lowered.size());
+        m_titleRevision[slot] = item.Revision();
+        m_titles.append(lowered);
+    }
+    return QStringView(m_titles).mid(m_titleStart[slot], m_titleLength[slot]);
+}
+
 bool COrgLiveFilter::ItemPasses(const COrgItem& item, bool checkScope) const {
     // A refill asks about every item, and most of them have not changed since the last one: the
     // answer is kept by the item's place and revision, so that an unchanged item is not read.
     const int index = item.GetIndex();
     SMemo& memo = m_memo[checkScope ? 1 : 0];
-    if (index >= 0 && static_cast<size_t>(index) < memo.state.size() && memo.state[index] != kMemoUnknown &&
-        memo.revision[index] == item.Revision())
+    const bool known = index >= 0 && static_cast<size_t>(index) < memo.state.size() &&
+                       memo.state[index] != kMemoUnknown && memo.revision[index] == item.Revision();
+    if (known && memo.state[index] != kMemoInScope)
         return memo.state[index] == kMemoPasses;
-    const int state = Evaluate(item, checkScope);
+    // An item known to be in scope is not looked at again for it: its folders are the dear part.
+    const int state = Evaluate(item, checkScope && !known);
     if (index >= 0) {
         if (static_cast<size_t>(index) >= memo.state.size()) {
             memo.state.resize(static_cast<size_t>(index) + 1, kMemoUnknown);
@@ -249,9 +285,10 @@ bool COrgLiveFilter::ItemPasses(const COrgItem& item, bool checkScope) const {
 void COrgLiveFilter::Forget(bool keepPasses, bool keepFailsText, bool keepFailsKeywords) {
     for (SMemo& memo : m_memo) {
         for (char& state : memo.state) {
+            // What passed the scope test still does: the scope is the same.
             if ((state == kMemoPasses && !keepPasses) || (state == kMemoFailsText && !keepFailsText) ||
                 (state == kMemoFailsKeywords && !keepFailsKeywords))
-                state = kMemoUnknown;
+                state = kMemoInScope;
         }
     }
 }

@@ -119,7 +119,15 @@ public:
 
 private:
     // What the predicate found for an item, and why it failed.
-    enum EMemo : char { kMemoUnknown = 0, kMemoPasses, kMemoOutOfScope, kMemoFailsText, kMemoFailsKeywords };
+    // kMemoInScope: only the scope is known to hold.
+    enum EMemo : char {
+        kMemoUnknown = 0,
+        kMemoInScope,
+        kMemoPasses,
+        kMemoOutOfScope,
+        kMemoFailsText,
+        kMemoFailsKeywords
+    };
     // The answers for the items by index, with the revision each was found for; one set for the
     // predicate with the scope checked and one without.
     struct SMemo {
@@ -130,6 +138,9 @@ private:
     COrgDocument* Doc() const;
     void SelectionChanged();
     int Evaluate(const COrgItem& item, bool checkScope) const;
+    // The item's title lower-cased, kept by the item's index and revision in one block of text:
+    // a keystroke reads the titles it kept in a row instead of each item's own.
+    QStringView LoweredTitle(const COrgItem& item) const;
     // Drops the kept answers a change of the settings may have changed; the scope's failures
     // always stay (a change of scope drops everything).
     void Forget(bool keepPasses, bool keepFailsText, bool keepFailsKeywords);
@@ -157,6 +168,13 @@ private:
     QSet<QString> m_selectedSet;
 
     mutable SMemo m_memo[2];
+    mutable QString m_titles;
+    mutable std::vector<qsizetype> m_titleStart;
+    mutable std::vector<int> m_titleLength;
+    mutable std::vector<quint64> m_titleRevision;
+    mutable qsizetype m_titlesInUse = 0;
+    // The title of an item outside a document, for the one test it is read for.
+    mutable QString m_looseTitle;
 
     bool m_changed = false;
     bool m_rebuild = false;

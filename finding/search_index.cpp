@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -139,6 +140,7 @@ void COrgSearchIndex::Rebuild() {
     m_wordStart.clear();
     m_wordTable.clear();
     m_postings.clear();
+    m_wordLastEntry.clear();
     m_entryRevision.clear();
     m_entryType.clear();
     m_entryFolderStart = {0};
@@ -190,14 +192,20 @@ quint32 COrgSearchIndex::TokenId(const QChar* begin, qsizetype length) {
     m_words.append(begin, length);
     m_words.append(QLatin1Char(' '));
     m_postings.emplace_back();
+    m_wordLastEntry.push_back(std::numeric_limits<quint32>::max());
     m_wordTable[slot] = id + 1;
     return id;
 }
 
 quint32 COrgSearchIndex::AddEntry(const COrgItem& item) {
-    std::vector<quint32> ids;
-    const auto take = [this, &ids](const QChar* begin, qsizetype length) {
-        ids.push_back(TokenId(begin, length));
+    const quint32 entry = static_cast<quint32>(m_entryRevision.size());
+    // A word the item holds twice is listed once for it: the entry is the last one listed.
+    const auto take = [this, entry](const QChar* begin, qsizetype length) {
+        const quint32 id = TokenId(begin, length);
+        if (m_wordLastEntry[id] != entry) {
+            m_wordLastEntry[id] = entry;
+            m_postings[id].push_back(entry);
+        }
     };
     ForEachWord(item.GetTitle(), true, take);
     for (const QString& keyword : item.GetKeywords())
@@ -206,10 +214,7 @@ quint32 COrgSearchIndex::AddEntry(const COrgItem& item) {
     for (int i = 0; i < vars.GetCount(); ++i)
         ForEachWord(vars.GetAt(i).ToText(), true, take);
     ForEachWord(item.GetPlainText(), true, take);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
-    const quint32 entry = static_cast<quint32>(m_entryRevision.size());
     m_entryRevision.push_back(item.Revision());
     m_entryType.push_back(item.GetType());
     const auto intern = [](QHash<QString, quint32>& ids, QStringList& texts, const QString& text) {
@@ -236,8 +241,6 @@ quint32 COrgSearchIndex::AddEntry(const COrgItem& item) {
     }
     m_entryKeywordStart.push_back(static_cast<quint32>(m_entryKeywords.size()));
     m_entryByRevision.insert(item.Revision(), entry);
-    for (const quint32 id : ids)
-        m_postings[id].push_back(entry);
     return entry;
 }
 
@@ -376,6 +379,7 @@ size_t COrgSearchIndex::MemoryBytes() const {
                     m_entryFolders.capacity() + m_entryKeywords.capacity() + m_slotEntry.capacity()) *
                        sizeof(quint32) +
                    m_slotRevision.capacity() * sizeof(quint64) +
+                   m_wordLastEntry.capacity() * sizeof(quint32) +
                    static_cast<size_t>(m_entryByRevision.size()) * 2 * sizeof(quint64);
     for (const std::vector<quint32>& postings : m_postings)
         bytes += sizeof(postings) + postings.capacity() * sizeof(quint32);

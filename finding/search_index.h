@@ -75,6 +75,8 @@ private:
     std::vector<quint32> m_wordTable;
     // For each word, the entries (one per item content) that hold it, ascending.
     std::vector<std::vector<quint32>> m_postings;
+    // For each word, the last entry listed for it.
+    std::vector<quint32> m_wordLastEntry;
     // For each entry, the revision it was read from.
     std::vector<quint64> m_entryRevision;
     // For each entry, the item's type, and where its folders and its distinct keywords (in the
