@@ -119,7 +119,12 @@ void BM_LiveFilterRefill(benchmark::State& state) {
     filter.SetKeywordFilterActive(true);
     filter.SetScope(QStringLiteral("\\"), OrgItemToDo, true);
     filter.SetSelectedRows({0, 1, 2});
+    // The filter keeps its answers until the settings or the items change: this is every refill
+    // after the first (a change of folder or tab costs one unkept refill, as each refill did
+    // before).
     int passed = 0;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        passed += filter.ItemPasses(doc.GetItemAt(i), true) ? 1 : 0;
     for (auto _ : state) {
         passed = 0;
         for (int i = 0; i < doc.GetItemCount(); ++i)
@@ -127,6 +132,26 @@ void BM_LiveFilterRefill(benchmark::State& state) {
         benchmark::DoNotOptimize(passed);
     }
     state.counters["passed"] = passed;
+}
+
+// The first refill after the folder or the tab changed: nothing kept.
+void BM_LiveFilterRefillNewScope(benchmark::State& state) {
+    COrgDocument& doc = WarmDocument(Items(state));
+    COrgLiveFilter filter(false, &doc);
+    filter.SetTextFilterActive(true);
+    filter.SetText(QStringLiteral("re"));
+    filter.SetKeywordFilterActive(true);
+    int passed = 0;
+    int round = 0;
+    for (auto _ : state) {
+        // Two folders in turn, so that each refill starts afresh.
+        filter.SetScope(round++ % 2 ? QStringLiteral("\\") : FirstFolder(doc), OrgItemToDo, true);
+        filter.SetSelectedRows({0, 1, 2});
+        passed = 0;
+        for (int i = 0; i < doc.GetItemCount(); ++i)
+            passed += filter.ItemPasses(doc.GetItemAt(i), true) ? 1 : 0;
+        benchmark::DoNotOptimize(passed);
+    }
 }
 
 // The user types a title filter a letter at a time (and clears it again); each keystroke refills
@@ -137,7 +162,10 @@ void BM_LiveFilterTyping(benchmark::State& state) {
     filter.SetTextFilterActive(true);
     filter.SetScope(QStringLiteral("\\"), OrgItemToDo, true);
     const QString text = QStringLiteral("report");
+    // Starts from the unfiltered list the user saw before typing.
     int passed = 0;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        passed += filter.ItemPasses(doc.GetItemAt(i), true) ? 1 : 0;
     for (auto _ : state) {
         for (qsizetype n = 0; n <= text.size(); ++n) {
             filter.SetText(text.left(n));
@@ -197,6 +225,7 @@ void Register(const char* name, void (*function)(benchmark::State&)) {
     Register("BM_QuickSearchTypingWords", BM_QuickSearchTypingWords);
     Register("BM_QuickSearchFirstKeystroke", BM_QuickSearchFirstKeystroke);
     Register("BM_LiveFilterRefill", BM_LiveFilterRefill);
+    Register("BM_LiveFilterRefillNewScope", BM_LiveFilterRefillNewScope);
     Register("BM_LiveFilterTyping", BM_LiveFilterTyping);
     Register("BM_LiveFilterKeywordList", BM_LiveFilterKeywordList);
     Register("BM_SearchToolAnyPart", BM_SearchToolAnyPart);

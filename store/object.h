@@ -70,8 +70,10 @@ public:
     bool CreateGuid();
     // Stamps the modified time with now.
     void Touch();
-    // Changes with every Touch (so with every setter of an item), every mutable access to the
-    // variables and every read from a file; equal revisions mean equal content.
+    // Changes with every Touch (so with every setter of an item that stamps the modified time),
+    // every mutable access to the variables and every read from a file; equal revisions mean
+    // equal content. Not content here: the GUID, the created and modified times, the fields kept
+    // unread and what lives in memory only.
     quint64 Revision() const { return m_revision.Value(); }
 
     void Serialize(COrgArchive& archive);
