@@ -118,8 +118,36 @@ public:
     SOrgFilterTick Tick();
 
 private:
+    // What the predicate found for an item, and why it failed.
+    // kMemoInScope: only the scope is known to hold.
+    enum EMemo : char {
+        kMemoUnknown = 0,
+        kMemoInScope,
+        kMemoPasses,
+        kMemoOutOfScope,
+        kMemoFailsText,
+        kMemoFailsKeywords
+    };
+    // The answers for the items by index, with the revision each was found for; one set for the
+    // predicate with the scope checked and one without.
+    struct SMemo {
+        std::vector<char> state;
+        std::vector<quint64> revision;
+    };
+
     COrgDocument* Doc() const;
     void SelectionChanged();
+    int Evaluate(const COrgItem& item, bool checkScope) const;
+    // The item's title lower-cased, kept by the item's index and revision in one block of text:
+    // a keystroke reads the titles it kept in a row instead of each item's own.
+    QStringView LoweredTitle(const COrgItem& item) const;
+    // Drops the kept answers a change of the settings may have changed; the scope's failures
+    // always stay (a change of scope drops everything).
+    void Forget(bool keepPasses, bool keepFailsText, bool keepFailsKeywords);
+    void ForgetAll();
+    // The text the titles must hold; empty when the text filter does not apply.
+    QString EffectiveText() const;
+    void TextChanged(const QString& before);
 
     COrgDocument* m_doc;
     bool m_keywordsOnly;
@@ -138,6 +166,15 @@ private:
     // The selected keywords, kept in step with the selection for the predicate.
     QStringList m_selectedKeywords;
     QSet<QString> m_selectedSet;
+
+    mutable SMemo m_memo[2];
+    mutable QString m_titles;
+    mutable std::vector<qsizetype> m_titleStart;
+    mutable std::vector<int> m_titleLength;
+    mutable std::vector<quint64> m_titleRevision;
+    mutable qsizetype m_titlesInUse = 0;
+    // The title of an item outside a document, for the one test it is read for.
+    mutable QString m_looseTitle;
 
     bool m_changed = false;
     bool m_rebuild = false;

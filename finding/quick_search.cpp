@@ -1,5 +1,6 @@
 #include "finding/quick_search.h"
 
+#include "finding/search_index.h"
 #include "finding/text_match.h"
 #include "platform/desktop.h"
 #include "store/document.h"
@@ -114,26 +115,60 @@ void COrgQuickSearch::Search(const QString& typed, COrgDocument* doc) {
     if (query.words.isEmpty() || !doc)
         return;
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
-    std::vector<char> seen(static_cast<size_t>(doc->GetItemCount()), kUnseen);
+    if (!m_useIndex) {
+        RunPasses(*doc, query, nullptr, nullptr, -1);
+        return;
+    }
+    if (m_plainReads > 0 && RunPasses(*doc, query, nullptr, nullptr, m_plainReads))
+        return;
+
+    // An item scores only with every word of the query in its title, its variables or its note,
+    // or with a keyword equal to a word (in the partial pass, holding one). The index names the
+    // items where that may be, and the passes read only those: a keystroke of a word found
+    // nowhere reads no item at all.
+    std::optional<std::vector<char>> mayScore;
+    std::optional<std::vector<char>> mayScorePartly;
+    const std::shared_ptr<COrgSearchIndex> index = COrgSearchIndex::For(*doc);
+    if (const std::optional<std::vector<char>> allWords = index->MayContainAll(query.words)) {
+        mayScore = index->KeywordMatches(query.words, false);
+        mayScorePartly = index->KeywordMatches(query.words, true);
+        for (size_t i = 0; i < mayScore->size(); ++i) {
+            (*mayScore)[i] = (*mayScore)[i] | (*allWords)[i];
+            (*mayScorePartly)[i] = (*mayScorePartly)[i] | (*mayScore)[i];
+        }
+    }
+    RunPasses(*doc, query, mayScore ? &*mayScore : nullptr, mayScorePartly ? &*mayScorePartly : nullptr, -1);
+}
+
+bool COrgQuickSearch::RunPasses(const COrgDocument& doc, const SOrgQuickQuery& query,
+                                const std::vector<char>* mayScore, const std::vector<char>* mayScorePartly,
+                                int reads) {
+    m_results.clear();
+    m_separator = -1;
+    std::vector<char> seen(static_cast<size_t>(doc.GetItemCount()), kUnseen);
 
     SOrgQuickScoring scoring;
     scoring.oneType = m_type != 0;
-    Pass(*doc, query, scoring, true, kOrgQuickSearchScopeCap, 0, seen);
+    if (!Pass(doc, query, scoring, true, kOrgQuickSearchScopeCap, 0, seen, mayScore, reads))
+        return false;
 
     if (m_results.size() >= static_cast<size_t>(kOrgQuickSearchEverywhereBelow))
-        return;
+        return true;
     m_separator = static_cast<int>(m_results.size());
     scoring.oneType = false;
-    Pass(*doc, query, scoring, false, kOrgQuickSearchEverywhereCap, m_separator, seen);
+    if (!Pass(doc, query, scoring, false, kOrgQuickSearchEverywhereCap, m_separator, seen, mayScore, reads))
+        return false;
 
     if (m_results.size() >= static_cast<size_t>(kOrgQuickSearchPartialBelow))
-        return;
+        return true;
     scoring.partialWords = true;
-    Pass(*doc, query, scoring, false, kOrgQuickSearchPartialCap, m_separator, seen);
+    return Pass(doc, query, scoring, false, kOrgQuickSearchPartialCap, m_separator, seen, mayScorePartly,
+                reads);
 }
 
-void COrgQuickSearch::Pass(const COrgDocument& doc, const SOrgQuickQuery& query, SOrgQuickScoring scoring,
-                           bool scoped, int cap, int segmentStart, std::vector<char>& seen) {
+bool COrgQuickSearch::Pass(const COrgDocument& doc, const SOrgQuickQuery& query, SOrgQuickScoring scoring,
+                           bool scoped, int cap, int segmentStart, std::vector<char>& seen,
+                           const std::vector<char>* mayMatch, int& reads) {
     QElapsedTimer timer;
     timer.start();
     int added = 0;
@@ -141,16 +176,24 @@ void COrgQuickSearch::Pass(const COrgDocument& doc, const SOrgQuickQuery& query,
     for (int i = 0; i < doc.GetItemCount() && added < cap; ++i) {
         if (seen[i] == kListed)
             continue;
+        if (mayMatch && !(*mayMatch)[i]) {
+            seen[i] = kNoMatch;
+            continue;
+        }
         const COrgItem& item = doc.GetItemAt(i);
         if (scoped && ((m_type != 0 && item.GetType() != m_type) || !OrgItemIsInFolder(item, m_folder, true)))
             continue;
+        // Read to the end by an earlier pass and found wanting: only what this pass adds, the
+        // keywords that merely contain a word, can change that (a pass over every type has no
+        // weak variable score to lose).
+        if (seen[i] == kNoMatch && !scoring.partialWords)
+            continue;
+        if (reads == 0)
+            return false;
+        if (reads > 0)
+            --reads;
         double score = 0.0;
         if (seen[i] == kNoMatch) {
-            // Read to the end by an earlier pass and found wanting: only what this pass adds, the
-            // keywords that merely contain a word, can change that (a pass over every type has no
-            // weak variable score to lose).
-            if (!scoring.partialWords)
-                continue;
             score = OrgQuickSearchKeywordScore(item.GetKeywords(), query, true);
         } else {
             if (scoring.notes && scored++ % kClockStride == 0)
@@ -169,6 +212,7 @@ void COrgQuickSearch::Pass(const COrgDocument& doc, const SOrgQuickQuery& query,
         seen[i] = kListed;
         ++added;
     }
+    return true;
 }
 
 int COrgQuickSearch::SeparatorPosition() const {

@@ -23,6 +23,9 @@ inline constexpr int kOrgQuickSearchPartialCap = 10;
 inline constexpr int kOrgQuickSearchEverywhereBelow = 10;
 inline constexpr int kOrgQuickSearchPartialBelow = 3;
 inline constexpr qint64 kOrgQuickSearchNoteBudgetMs = 1500;
+// Items a search reads before it asks the word index instead: a common word fills the list from
+// the first few items, sooner than the index could name them.
+inline constexpr int kOrgQuickSearchPlainReads = 256;
 // Titles longer than this are cut and "..." appended.
 inline constexpr int kOrgQuickSearchTitleLength = 50;
 
@@ -71,6 +74,11 @@ public:
 
     // How long the notes of one pass may be read.
     void SetNoteBudgetMs(qint64 ms) { m_noteBudgetMs = ms; }
+    // Whether the document's word index may skip the items that cannot match (on by default);
+    // off, every item is read, which finds the same.
+    void SetUseIndex(bool use) { m_useIndex = use; }
+    // How many items a search reads before it asks the index (0: it asks at once).
+    void SetPlainReads(int reads) { m_plainReads = reads; }
 
     // The text changed: the results are found again. A text without words lists nothing.
     void Search(const QString& typed, COrgDocument* doc = nullptr);
@@ -89,14 +97,24 @@ public:
     static void FocusGained();
 
 private:
+    // The three passes. mayScore and mayScorePartly, when given, mark (by index) the only items
+    // that can score in the exact passes and in the partial one. reads: how many items may be
+    // read (-1: any number); false when they ran out before the search was done.
+    bool RunPasses(const COrgDocument& doc, const SOrgQuickQuery& query, const std::vector<char>* mayScore,
+                   const std::vector<char>* mayScorePartly, int reads);
     // One pass over the items: adds at most cap new results, ordered by descending score from
-    // segmentStart on. listed marks the items (by index) already in the list.
-    void Pass(const COrgDocument& doc, const SOrgQuickQuery& query, SOrgQuickScoring scoring, bool scoped,
-              int cap, int segmentStart, std::vector<char>& listed);
+    // segmentStart on. listed marks the items (by index) already in the list. mayMatch, when
+    // given, marks the only items that can score in this pass; the others count as read and
+    // found wanting. False when reads ran out.
+    bool Pass(const COrgDocument& doc, const SOrgQuickQuery& query, SOrgQuickScoring scoring, bool scoped,
+              int cap, int segmentStart, std::vector<char>& listed, const std::vector<char>* mayMatch,
+              int& reads);
 
     QString m_folder = QStringLiteral("\\");
     int m_type = 0;
     qint64 m_noteBudgetMs = kOrgQuickSearchNoteBudgetMs;
+    bool m_useIndex = true;
+    int m_plainReads = kOrgQuickSearchPlainReads;
     std::vector<SOrgQuickSearchResult> m_results;
     int m_separator = -1;
 };

@@ -1,5 +1,6 @@
 #include "finding/search_tool.h"
 
+#include "finding/search_index.h"
 #include "finding/text_match.h"
 #include "store/document.h"
 
@@ -55,12 +56,40 @@ void COrgSearchTool::SetCriterion(int index, const QString& field, const QString
     m_criteria[index] = {field, text};
 }
 
+std::optional<std::vector<char>> COrgSearchTool::MayMatch(const COrgDocument& doc) const {
+    // The index knows the words of the title, the note, the keywords and every variable of the
+    // item's set: a criterion on one of those parts can match only where the index finds its
+    // text. A named field may be a computed one (the folders, the dates), which it does not know.
+    QStringList indexed;
+    bool allIndexed = true;
+    for (const SOrgSearchCriterion& criterion : m_criteria) {
+        if (criterion.text.isEmpty())
+            continue;
+        if (criterion.field == kOrgFieldAnyPart || criterion.field == kOrgFieldTitle ||
+            criterion.field == kOrgFieldNote || criterion.field == kOrgFieldKeywords)
+            indexed << criterion.text.toLower();
+        else
+            allIndexed = false;
+    }
+    if (indexed.isEmpty())
+        return std::nullopt;
+    const std::shared_ptr<COrgSearchIndex> index = COrgSearchIndex::For(doc);
+    // AND: every criterion must match, so each indexed one narrows. OR: one unknown criterion
+    // may match anywhere.
+    if (m_matchMode == OrgSearchMatchAll)
+        return index->MayContainAll(indexed);
+    return allIndexed ? index->MayContainAny(indexed) : std::nullopt;
+}
+
 int COrgSearchTool::Find() {
     m_results.clear();
     if (COrgDocument* doc = Doc()) {
         const COrgSearchCriteria criteria(m_criteria, m_matchMode);
         std::lock_guard<std::recursive_mutex> lock(doc->Lock());
+        const std::optional<std::vector<char>> mayMatch = m_useIndex ? MayMatch(*doc) : std::nullopt;
         for (int i = 0; i < doc->GetItemCount(); ++i) {
+            if (mayMatch && !(*mayMatch)[i])
+                continue;
             const COrgItem& item = doc->GetItemAt(i);
             if (!IsTypeChecked(item.GetType()) || !OrgItemIsInFolder(item, m_folder, true) ||
                 !m_keywords.ItemPasses(item, false) || !criteria.Matches(item))

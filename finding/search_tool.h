@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 class COrgDocument;
@@ -50,6 +51,9 @@ public:
 
     // "Find": the hits in store order (GUIDs) and the status line. Returns the number of hits.
     int Find();
+    // Whether the document's word index may skip the items that cannot match (on by default);
+    // off, every item is read, which finds the same.
+    void SetUseIndex(bool use) { m_useIndex = use; }
     const QStringList& Results() const { return m_results; }
     // The hits that still exist, for the list's refill; the caller holds the document lock.
     std::vector<const COrgItem*> ResultItems() const;
@@ -58,6 +62,8 @@ public:
 private:
     COrgDocument* Doc() const;
     void RebuildFields();
+    // The items (by index) the text criteria can match; empty when any item can.
+    std::optional<std::vector<char>> MayMatch(const COrgDocument& doc) const;
 
     COrgDocument* m_doc;
     QString m_folder = QStringLiteral("\\");
@@ -68,4 +74,5 @@ private:
     COrgLiveFilter m_keywords;
     QStringList m_results;
     QString m_status;
+    bool m_useIndex = true;
 };

@@ -3,6 +3,10 @@
 #include "store/folder_path.h"
 #include "store/item.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 bool IsAscii(const QString& text) {
     for (QChar c : text) {
@@ -38,13 +42,32 @@ bool ContainsFoldedAscii(const QString& text, const QString& needle) {
     const char16_t first = p[0];
     const char16_t firstUpper =
         first >= u'a' && first <= u'z' ? static_cast<char16_t>(first - (u'a' - u'A')) : first;
-    for (qsizetype i = 0; i <= n - m; ++i) {
-        if (t[i] != first && t[i] != firstUpper)
-            continue;
+    const auto matchesAt = [t, p, m](qsizetype i) {
         qsizetype j = 1;
         while (j < m && FoldAscii(t[i + j]) == p[j])
             ++j;
-        if (j == m)
+        return j == m;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight places at a time are tested for the needle's first letter, in either case: most
+    // places are not it, and a note is long.
+    const __m128i lower = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i upper = _mm_set1_epi16(static_cast<short>(firstUpper));
+    for (; i + 8 <= n - m + 1; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, lower), _mm_cmpeq_epi16(units, upper))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (matchesAt(i + bit / 2))
+                return true;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= n - m; ++i) {
+        if ((t[i] == first || t[i] == firstUpper) && matchesAt(i))
             return true;
     }
     return false;

@@ -3,6 +3,8 @@
 #include "richtext/rtf_plain_text.h"
 #include "store/archive.h"
 
+#include <utility>
+
 namespace {
 const QString kRelationsVar = QStringLiteral("org_relations");
 
@@ -157,8 +159,14 @@ COrgVar COrgItem::GetVariable(const QString& name) const {
 void COrgItem::Serialize(COrgArchive& ar) {
     if (ar.IsStoring()) {
         // While the relations are as they were read, their text goes back as it was read.
-        m_vars.SetString(kRelationsVar, m_relations == m_relationsAsRead ? m_relationsText
-                                                                         : OrgEncodeRelations(m_relations));
+        const QString relations =
+            m_relations == m_relationsAsRead ? m_relationsText : OrgEncodeRelations(m_relations);
+        const COrgVar* before = std::as_const(m_vars).Find(kRelationsVar);
+        const bool changed = !before || before->GetType() != OrgVarString || before->ToText() != relations;
+        m_vars.SetString(kRelationsVar, relations);
+        // The variable is searchable like any other: what was derived from the old one is stale.
+        if (changed)
+            RenewRevision();
     }
     qint32 type = m_type;
     ar.Int32(type);

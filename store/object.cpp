@@ -4,6 +4,13 @@
 #include "platform/guid.h"
 #include "store/archive.h"
 
+#include <atomic>
+
+quint64 COrgRevision::Next() {
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 COrgObject::COrgObject(int kind) : m_created(COrgDateTime::Now()), m_modified(m_created), m_kind(kind) {}
 
 COrgObject::COrgObject(int kind, COrgForReading) : m_kind(kind) {}
@@ -20,9 +27,12 @@ bool COrgObject::CreateGuid() {
 
 void COrgObject::Touch() {
     m_modified = COrgDateTime::Now();
+    m_revision.Renew();
 }
 
 void COrgObject::Serialize(COrgArchive& ar) {
+    if (ar.IsLoading())
+        m_revision.Renew();
     ar.String(m_title);
     ar.String(m_guid);
     ar.StringArray(m_keywords);

@@ -32,7 +32,7 @@ TEST(TextMatchTest, ContainsAsTheLowerCasedTextWould) {
 }
 
 TEST(TextMatchTest, AgreesWithTheReferenceOnRandomTexts) {
-    // Short texts over an alphabet of the characters that make case matching hard.
+    // Texts over an alphabet of the characters that make case matching hard.
     const QString alphabet =
         QString::fromUtf16(u"aAbBsSkK \u017F\u0130i\u0307\u212A\u00E9\u00C9\u03A3\u03C3\u03C2");
     QRandomGenerator random(20240305);
@@ -42,8 +42,9 @@ TEST(TextMatchTest, AgreesWithTheReferenceOnRandomTexts) {
             text += alphabet[random.bounded(static_cast<int>(alphabet.size()))];
         return text;
     };
-    for (int round = 0; round < 20000; ++round) {
-        const QString text = make(8);
+    // Longer texts are searched eight places at a time, then the rest one by one.
+    for (int round = 0; round < 40000; ++round) {
+        const QString text = make(round % 2 ? 8 : 40);
         const QString needle = make(3).toLower();
         ASSERT_EQ(OrgLowerContains(text, needle), Reference(text, needle))
             << text.toStdString() << " / " << needle.toStdString();

@@ -239,3 +239,39 @@ TEST(Item, EveryStrictPrefixIsRejected) {
         EXPECT_THROW(item.Serialize(in), COrgArchiveError) << n;
     }
 }
+
+// Caches of what an item shows are kept while its revision stays: it must change with every
+// change of content, and only then.
+TEST(Item, RevisionChangesWithTheContentOnly) {
+    COrgItem item;
+    const quint64 first = item.Revision();
+    const COrgItem copy = item;
+    EXPECT_EQ(copy.Revision(), first); // the same content
+    EXPECT_NE(COrgItem().Revision(), COrgItem().Revision());
+    item.SetTitle("x");
+    EXPECT_NE(item.Revision(), first);
+    const quint64 titled = item.Revision();
+    item.Vars().SetString("a", "b");
+    EXPECT_NE(item.Revision(), titled);
+
+    COrgItem moved = std::move(item);
+    EXPECT_NE(item.Revision(), moved.Revision()); // the moved-from item lost its content
+
+    // Writing changes nothing, except the first time the relations go into their variable; a
+    // read gives a new revision.
+    COrgItem stored = RichItem();
+    const quint64 before = stored.Revision();
+    COrgArchive once;
+    stored.Serialize(once);
+    const quint64 written = stored.Revision();
+    EXPECT_NE(written, before);
+    COrgArchive twice;
+    stored.Serialize(twice);
+    EXPECT_EQ(stored.Revision(), written);
+    const QByteArray bytes = twice.Data();
+    COrgArchive in(bytes);
+    COrgItem back{COrgForReading{}};
+    const quint64 fresh = back.Revision();
+    back.Serialize(in);
+    EXPECT_NE(back.Revision(), fresh);
+}
