@@ -84,6 +84,16 @@ std::vector<std::shared_ptr<COrgSearchIndex>>& Registry() {
 } // namespace
 
 std::shared_ptr<COrgSearchIndex> COrgSearchIndex::For(const COrgDocument& doc) {
+    std::shared_ptr<COrgSearchIndex> index = Kept(doc);
+    index->Refresh();
+    return index;
+}
+
+bool COrgSearchIndex::Prepare(const COrgDocument& doc, int maxItems) {
+    return Kept(doc)->Refresh(std::max(maxItems, 1));
+}
+
+std::shared_ptr<COrgSearchIndex> COrgSearchIndex::Kept(const COrgDocument& doc) {
     std::shared_ptr<COrgSearchIndex> index;
     {
         std::lock_guard<std::mutex> lock(RegistryLock());
@@ -102,7 +112,6 @@ std::shared_ptr<COrgSearchIndex> COrgSearchIndex::For(const COrgDocument& doc) {
         if (registry.size() > kKeptIndexes)
             registry.pop_back();
     }
-    index->Refresh();
     return index;
 }
 
@@ -118,21 +127,31 @@ QStringList COrgSearchIndex::Words(const QString& lowered) {
     return words;
 }
 
-void COrgSearchIndex::Refresh() {
+bool COrgSearchIndex::Refresh(int limit) {
     const int count = m_doc->GetItemCount();
     m_slotRevision.resize(static_cast<size_t>(count), 0);
     m_slotEntry.resize(static_cast<size_t>(count), 0);
+    int read = 0;
     for (int i = 0; i < count; ++i) {
         const COrgItem& item = m_doc->GetItemAt(i);
         const quint64 revision = item.Revision();
         if (m_slotRevision[i] == revision)
             continue;
+        // Slots not reached keep a revision no item has, so the next call takes them up.
+        if (limit >= 0 && read == limit)
+            return false;
         const auto known = m_entryByRevision.constFind(revision);
-        m_slotEntry[i] = known != m_entryByRevision.constEnd() ? *known : AddEntry(item);
+        if (known != m_entryByRevision.constEnd()) {
+            m_slotEntry[i] = *known;
+        } else {
+            m_slotEntry[i] = AddEntry(item);
+            ++read;
+        }
         m_slotRevision[i] = revision;
     }
     if (m_entryRevision.size() > 2 * static_cast<size_t>(count) + kStaleFloor)
         Rebuild();
+    return true;
 }
 
 void COrgSearchIndex::Rebuild() {

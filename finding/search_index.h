@@ -32,6 +32,10 @@ public:
     static std::shared_ptr<COrgSearchIndex> For(const COrgDocument& doc);
     // Drops every kept index (their memory), e.g. when a database closes.
     static void ReleaseAll();
+    // Reads up to maxItems of doc's items that its index has not seen yet, so that the first
+    // search on a large database finds the index made (the program spreads this over idle
+    // moments after opening). True when every item is in. The caller holds the document lock.
+    static bool Prepare(const COrgDocument& doc, int maxItems);
 
     // Per item index: whether the item may contain the lower-cased needle (in one of its
     // searchable texts). Empty when the index cannot narrow the search: a needle without a word
@@ -60,7 +64,9 @@ public:
     explicit COrgSearchIndex(const COrgDocument& doc) : m_doc(&doc) {}
 
 private:
-    void Refresh();
+    // Reads what changed; with a limit, at most that many items. True when nothing is left.
+    bool Refresh(int limit = -1);
+    static std::shared_ptr<COrgSearchIndex> Kept(const COrgDocument& doc);
     void Rebuild();
     quint32 AddEntry(const COrgItem& item);
     quint32 TokenId(const QChar* begin, qsizetype length);

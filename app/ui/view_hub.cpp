@@ -6,6 +6,7 @@
 #include "base/date_text.h"
 #include "base/trace.h"
 #include "editors/ui/item_editors.h"
+#include "finding/search_index.h"
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/live_filter_panel.h"
 #include "finding/ui/quick_search_box.h"
@@ -68,6 +69,10 @@ COrgViewHub::COrgViewHub(COrganizerDlg& window) : QObject(&window), m_window(win
 
     m_tabButtons[0]->setChecked(true);
     SetPaneVisible(OrgPaneLiveFilter, false);
+    m_indexWarmer = new QTimer(this);
+    m_indexWarmer->setSingleShot(true);
+    connect(m_indexWarmer, &QTimer::timeout, this, &COrgViewHub::WarmIndexSlice);
+    StartIndexWarmUp();
     m_previousObserver = OrgSetChangeObserver(this);
 }
 
@@ -302,7 +307,29 @@ void COrgViewHub::OnDatabaseEvent(EOrgDatabaseEvent event, COrgDocument* doc) {
         m_window.UpdateDocumentState();
         RefreshFolderTree();
         RefreshContents();
+        StartIndexWarmUp();
+    } else if (event == EOrgDatabaseEvent::Closing && doc == OrgGetCurDoc()) {
+        // The words of a closed database are of no more use; a large one's index is big.
+        m_indexWarmer->stop();
+        COrgSearchIndex::ReleaseAll();
     }
+}
+
+void COrgViewHub::StartIndexWarmUp() {
+    // Once the first frame is up: the start does not wait for it.
+    m_indexWarmer->start(1000);
+}
+
+void COrgViewHub::WarmIndexSlice() {
+    COrgDocument* doc = OrgGetCurDoc();
+    bool done = true;
+    {
+        std::lock_guard guard(doc->Lock());
+        // A slice of this size takes a few milliseconds: input stays quick between slices.
+        done = COrgSearchIndex::Prepare(*doc, 500);
+    }
+    if (!done)
+        m_indexWarmer->start(0);
 }
 
 COrgReminderWindows* COrgViewHub::ReminderWindows() {

@@ -33,6 +33,7 @@ class QPushButton;
 class QSlider;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 // Bits of the visible optional panes, stored in the database as org_recent_visiblewins.
@@ -129,6 +130,10 @@ private:
     void UpdateStatusLine();
     void RefreshAgenda();
     QWidget* BuildCalendarPanel(COrgItemListView* list);
+    // Makes the finding tools' word index of the open database a slice at a time while the
+    // program is idle, so that the first search on a large database does not wait for it.
+    void StartIndexWarmUp();
+    void WarmIndexSlice();
 
     COrganizerDlg& m_window;
     COrgChangeObserver* m_previousObserver = nullptr;
@@ -161,4 +166,5 @@ private:
     QGroupBox* m_noteGroup = nullptr;
     COrgDisplayingItemDlg* m_displayPane = nullptr;
     QLabel* m_status = nullptr;
+    QTimer* m_indexWarmer = nullptr;
 };

@@ -386,3 +386,23 @@ TEST(SearchIndexWordsTest, CutsAtEverythingButLettersAndDigits) {
 }
 
 } // namespace
+
+TEST_F(SearchIndexTest, PreparedInSlicesItAnswersAsMadeAtOnce) {
+    Fill(m_doc, 1500);
+    int slices = 0;
+    while (!COrgSearchIndex::Prepare(m_doc, 200))
+        ++slices;
+    EXPECT_EQ(slices, 7); // 1,500 items, 200 a slice: the eighth call finds nothing left
+    // Items changed after the slices are read again, a slice at a time too.
+    m_doc.GetItemAt(3).SetTitle(QStringLiteral("zebra crossing"));
+    m_doc.GetItemAt(9).SetTitle(QStringLiteral("zebu"));
+    EXPECT_FALSE(COrgSearchIndex::Prepare(m_doc, 1));
+    EXPECT_TRUE(COrgSearchIndex::Prepare(m_doc, 1));
+    const std::shared_ptr<COrgSearchIndex> prepared = COrgSearchIndex::For(m_doc);
+    COrgSearchIndex::ReleaseAll();
+    const std::shared_ptr<COrgSearchIndex> whole = COrgSearchIndex::For(m_doc);
+    for (const QString& needle : {QStringLiteral("zebra"), QStringLiteral("meet"), QStringLiteral("ä")}) {
+        EXPECT_EQ(prepared->MayContain(needle), whole->MayContain(needle)) << qPrintable(needle);
+    }
+    ExpectQuickSame(m_doc, {QStringLiteral("zebra cro")});
+}

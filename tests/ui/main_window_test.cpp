@@ -14,6 +14,7 @@
 #include "editors/ui/item_properties_dialog.h"
 #include "editors/ui/task_editor.h"
 #include "finding/find_text.h"
+#include "finding/search_index.h"
 #include "finding/smartbox.h"
 #include "finding/ui/find_text_dialog.h"
 #include "finding/ui/live_filter_panel.h"
@@ -833,6 +834,21 @@ TEST_F(MainWindowTest, EnterAndEscapeDoNotCloseTheWindow) {
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.IsExitDone());
+    window.ExitProcedure();
+}
+
+TEST_F(MainWindowTest, TheWordIndexIsMadeWhileTheWindowIsIdle) {
+    COrgSearchIndex::ReleaseAll();
+    COrgDocument* doc = OrgGetCurDoc();
+    for (int i = 0; i < 1200; ++i)
+        doc->AddItem(COrgTestItem(OrgItemNote, QStringLiteral("note %1").arg(i)));
+    COrganizerDlg window;
+    window.show();
+    // Nothing is read before the first frame; then slices follow until every item is in.
+    EXPECT_FALSE(COrgSearchIndex::Prepare(*doc, 1));
+    QTest::qWait(2500);
+    // Were any left, this would read one of them and answer false.
+    EXPECT_TRUE(COrgSearchIndex::Prepare(*doc, 1));
     window.ExitProcedure();
 }
 
