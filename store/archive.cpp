@@ -275,6 +275,19 @@ quint32 COrgArchive::ReadStringLength(bool& utf16) {
     return ReadLe<quint32>();
 }
 
+quint32 COrgArchive::ReadTextLength(bool& utf16) {
+    // Nearly every string is in this program's own short form: FF FE FF and a length byte.
+    if (m_bufferSize - m_pos >= 4) {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_buffer + m_pos);
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF) {
+            m_pos += 4;
+            utf16 = true;
+            return p[3];
+        }
+    }
+    return ReadStringLength(utf16);
+}
+
 void COrgArchive::WriteString(const QString& value) {
     // The tagged form: every string this program writes is UTF-16.
     char head[12] = {'\xFF', '\xFE', '\xFF'};
@@ -333,7 +346,7 @@ void COrgArchive::String(QString& value) {
         return;
     }
     bool utf16 = false;
-    const quint32 n = ReadStringLength(utf16);
+    const quint32 n = ReadTextLength(utf16);
     if (utf16)
         ReadUtf16(n, value);
     else
@@ -342,8 +355,7 @@ void COrgArchive::String(QString& value) {
 
 namespace {
 // A hash of a short text's UTF-16 bytes, eight at a time.
-quint64 HashText(const char16_t* chars, qsizetype n) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(chars);
+quint64 HashText(const char* bytes, qsizetype n) {
     const qsizetype size = n * 2;
     quint64 h = 0x9E3779B97F4A7C15ULL ^ quint64(size);
     qsizetype i = 0;
@@ -360,7 +372,7 @@ quint64 HashText(const char16_t* chars, qsizetype n) {
 }
 } // namespace
 
-const QString* COrgArchive::FindShared(const char16_t* chars, qsizetype n, quint64 hash) const {
+const QString* COrgArchive::FindShared(const char* chars, qsizetype n, quint64 hash) const {
     if (m_sharedTexts.empty())
         return nullptr;
     const size_t mask = m_sharedTexts.size() - 1;
@@ -408,7 +420,7 @@ void COrgArchive::SharedString(QString& value) {
         return;
     }
     bool utf16 = false;
-    const quint32 n = ReadStringLength(utf16);
+    const quint32 n = ReadTextLength(utf16);
     if (!utf16 || n == 0 || n > kMaxSharedLength) {
         if (utf16)
             ReadUtf16(n, value);
@@ -417,20 +429,22 @@ void COrgArchive::SharedString(QString& value) {
         return;
     }
     Need(qsizetype(n) * 2);
+    // The file's bytes are the text's own on a little-endian machine.
+    const char* bytes = m_buffer + m_pos;
     char16_t chars[kMaxSharedLength];
-    if constexpr (kLittleEndianHost) {
-        std::memcpy(chars, m_buffer + m_pos, size_t(n) * 2);
-    } else {
+    if constexpr (!kLittleEndianHost) {
         for (quint32 i = 0; i < n; ++i)
             chars[i] = qFromLittleEndian<quint16>(m_buffer + m_pos + 2 * i);
+        bytes = reinterpret_cast<const char*>(chars);
     }
     m_pos += qsizetype(n) * 2;
-    const quint64 hash = HashText(chars, n);
-    if (const QString* found = FindShared(chars, n, hash)) {
+    const quint64 hash = HashText(bytes, n);
+    if (const QString* found = FindShared(bytes, n, hash)) {
         value = *found;
         return;
     }
-    QString text(reinterpret_cast<const QChar*>(chars), qsizetype(n));
+    QString text(qsizetype(n), Qt::Uninitialized);
+    std::memcpy(text.data(), bytes, size_t(n) * 2);
     AddShared(text, hash);
     value = std::move(text);
 }

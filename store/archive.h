@@ -110,7 +110,8 @@ private:
             NeedMore(size);
     }
     void NeedMore(qsizetype size);
-    const QString* FindShared(const char16_t* chars, qsizetype n, quint64 hash) const;
+    const QString* FindShared(const char* chars, qsizetype n, quint64 hash) const;
+    quint32 ReadTextLength(bool& utf16);
     void AddShared(const QString& text, quint64 hash);
     void Fill(qsizetype size);
     qsizetype DeviceRead(char* dest, qsizetype size);
