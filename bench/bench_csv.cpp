@@ -9,6 +9,7 @@
 #include "platform/console_desktop.h"
 #include "store/document.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
@@ -71,6 +72,17 @@ QString CsvFile(int contacts) {
     return path;
 }
 
+// The database an import goes into: empty, as the program makes a new one.
+QString EmptyDatabase() {
+    const QString path = OrgBenchScratchFile(QStringLiteral("bench_empty_database/_main_data.organizer"));
+    if (QFileInfo(path).size() > 0)
+        return path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (COrgDocument fresh; !fresh.Save(path))
+        std::fprintf(stderr, "bench_csv: cannot write %s\n", qPrintable(path));
+    return path;
+}
+
 int Contacts(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
@@ -107,6 +119,14 @@ void BM_CsvImport(benchmark::State& state) {
         state.ResumeTiming();
     }
     ReportFile(state, path);
+}
+
+// Only makes the files that bench/compare.sh hands to the command-line tool and to abook.
+void BM_CsvFile(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CsvFile(Contacts(state)));
+        benchmark::DoNotOptimize(EmptyDatabase());
+    }
 }
 
 void BM_CsvParse(benchmark::State& state) {
@@ -155,6 +175,8 @@ void Register(const char* name, void (*function)(benchmark::State&)) {
 }
 
 [[maybe_unused]] const bool g_registered = [] {
+    for (const int contacts : {10000, 100000})
+        benchmark::RegisterBenchmark("BM_CsvFile", BM_CsvFile)->Arg(contacts)->Iterations(1);
     Register("BM_CsvImport", BM_CsvImport);
     Register("BM_CsvParse", BM_CsvParse);
     Register("BM_CsvExport", BM_CsvExport);

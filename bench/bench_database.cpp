@@ -2,7 +2,6 @@
 // saving, both again without the disk, and the password container's encryption and decryption
 // of the saved file. Wall-clock times: saving includes the flush to disk that makes it safe.
 #include "bench/bench_data.h"
-#include "platform/console_desktop.h"
 #include "store/document.h"
 #include "store/file_crypt.h"
 
@@ -10,6 +9,7 @@
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,13 +25,14 @@ void ReportFile(benchmark::State& state, const QString& path) {
     state.counters["file_MB"] = double(size) / 1e6;
 }
 
-void LoadEach(benchmark::State& state, const QString& path) {
+void LoadEach(benchmark::State& state, const QString& path,
+              const std::optional<QString>& password = std::nullopt) {
     for (auto _ : state) {
         // Making and destroying the document is not part of opening it.
         state.PauseTiming();
         auto doc = std::make_unique<COrgDocument>();
         state.ResumeTiming();
-        if (!doc->Load(path)) {
+        if (!doc->Load(path, password)) {
             state.SkipWithError("the database did not load");
             break;
         }
@@ -48,12 +49,7 @@ void BM_Load(benchmark::State& state) {
 }
 
 void BM_LoadEncrypted(benchmark::State& state) {
-    const QString path = OrgBenchEncryptedFile(Items(state));
-    COrgConsoleDesktop ui;
-    ui.SetEcho(false);
-    ui.SetPassword(OrgBenchPassword());
-    COrgDesktopGuard guard(&ui);
-    LoadEach(state, path);
+    LoadEach(state, OrgBenchEncryptedFile(Items(state)), OrgBenchPassword());
 }
 
 // One open database at a time: the largest takes gigabytes.
@@ -138,6 +134,14 @@ void BM_Decrypt(benchmark::State& state) {
     QFile::remove(out);
 }
 
+// Only makes the files (plain and in the password container) that bench/compare.sh works on.
+void BM_Files(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(OrgBenchDatabaseFile(Items(state)));
+        benchmark::DoNotOptimize(OrgBenchEncryptedFile(Items(state)));
+    }
+}
+
 // Medians of several repetitions; the large sizes run a fixed, small number of times.
 void Register(const char* name, void (*function)(benchmark::State&)) {
     const auto base = [&](int items) {
@@ -153,6 +157,8 @@ void Register(const char* name, void (*function)(benchmark::State&)) {
 }
 
 [[maybe_unused]] const bool g_registered = [] {
+    for (const int items : {10000, 100000, 1000000})
+        benchmark::RegisterBenchmark("BM_Files", BM_Files)->Arg(items)->Iterations(1);
     Register("BM_Load", BM_Load);
     Register("BM_LoadEncrypted", BM_LoadEncrypted);
     Register("BM_Save", BM_Save);

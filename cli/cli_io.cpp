@@ -46,6 +46,12 @@ QString OrgCliTerminalText(const QString& text) {
     return terminal;
 }
 
+COrgDocument& OrgCliDocument() {
+    // Reachable until the end, so no leak checker counts it as lost.
+    static COrgDocument* const document = new COrgDocument;
+    return *document;
+}
+
 bool OrgCliLoadDatabase(COrgDocument& doc, const QString& path, const COrgCliOptions& options) {
     COrgCliPasswordSource passwords(options.passwordStdin);
     COrgCliDesktop ui(passwords);

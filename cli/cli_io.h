@@ -21,6 +21,11 @@ bool OrgCliWriteText(std::FILE* out, const QString& text);
 // The program's own texts end their lines with CR LF; a terminal wants LF.
 QString OrgCliTerminalText(const QString& text);
 
+// The database a command works on. It lives until the process ends and is never freed: the
+// system takes a large database's memory back at once, where freeing it item by item would take
+// a third of the time of a command that only reads it.
+COrgDocument& OrgCliDocument();
+
 // Loads a database the way the program opens one. Whatever the loader said goes to standard
 // error; on failure the reason follows, once. Each call takes one password (one line of
 // standard input with --password-stdin).

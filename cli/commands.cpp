@@ -62,7 +62,7 @@ QString OrgCliSummary(const COrgDocument& doc) {
 }
 
 int OrgCliDump(const COrgCliOptions& options) {
-    COrgDocument doc;
+    COrgDocument& doc = OrgCliDocument();
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
     if (!OrgDumpDocumentJson(doc, stdout)) {
@@ -73,7 +73,7 @@ int OrgCliDump(const COrgCliOptions& options) {
 }
 
 int OrgCliCheck(const COrgCliOptions& options) {
-    COrgDocument doc;
+    COrgDocument& doc = OrgCliDocument();
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
     OrgCliPrintLine(stdout, OrgCliSummary(doc));
@@ -86,7 +86,7 @@ int OrgCliResave(const COrgCliOptions& options) {
     const COrgCliWriteGuard writing(out, COrgCliWriteGuard::AnyFile);
     if (!writing.Acquired())
         return 1;
-    COrgDocument doc;
+    COrgDocument& doc = OrgCliDocument();
     if (!OrgCliLoadDatabase(doc, options.args.at(0), options))
         return 1;
     COrgConsoleDesktop ui;
@@ -157,7 +157,7 @@ int OrgCliDecrypt(const COrgCliOptions& options) {
     QByteArray plain;
     if (const int result = OrgDecryptBytes(container, *password, plain); result != OrgCryptOk)
         return CryptResult(result);
-    if (COrgDocument check; !check.FromBytes(plain))
+    if (!OrgCliDocument().FromBytes(plain))
         return CryptResult(OrgCryptWrongPassword);
     QString fileError;
     if (!OrgWriteFileSafely(destination.isEmpty() ? source : destination, plain, &fileError))

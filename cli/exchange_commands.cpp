@@ -174,7 +174,7 @@ int OrgCliExportCsv(const COrgCliOptions& options) {
 
 int OrgCliImportCsv(const COrgCliOptions& options) {
     COrgCliWriteGuard guard(options.args.at(0));
-    COrgDocument doc;
+    COrgDocument& doc = OrgCliDocument();
     if (!guard.Load(doc, options))
         return 1;
     const QString file = options.args.at(1);

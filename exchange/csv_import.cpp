@@ -236,7 +236,7 @@ int COrgCsvImport::Import(const QString& folderPath, COrgDocument* doc) {
             contact.SetTitle(title);
             contact.SetCreated(now);
             contact.SetModified(now);
-            doc->AddItem(contact);
+            doc->AddItem(std::move(contact));
             ++count;
         }
     }

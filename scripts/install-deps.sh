@@ -14,6 +14,8 @@ packages=(
   xvfb xauth imagemagick
   libx11-dev libxcb-keysyms1-dev
   desktop-file-utils appstream shared-mime-info librsvg2-bin groff-base dpkg-dev file
+  # bench/compare.sh: the yardsticks beside the command-line tool, and peak memory
+  openssl abook time
 )
 
 missing=()

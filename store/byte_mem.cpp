@@ -39,6 +39,12 @@ void COrgByteMem::Resize(quint32 size) {
     m_size = size;
 }
 
+void COrgByteMem::ResizeExact(quint32 size) {
+    if (size != m_capacity)
+        Reallocate(size);
+    m_size = size;
+}
+
 void COrgByteMem::Assign(const QByteArray& bytes) {
     Resize(static_cast<quint32>(bytes.size()));
     if (m_size)

@@ -1,7 +1,7 @@
 #pragma once
 // A growable byte block (item bodies, byte variables). It keeps 20 % headroom when it grows and
 // gives memory back only below 80 % use, so an editor saving a growing body does not reallocate
-// on every save. A block read from a file keeps its capacity.
+// on every save. A block read from a file is sized exactly and keeps its capacity.
 
 #include <QByteArray>
 #include <memory>
@@ -15,6 +15,9 @@ public:
     COrgByteMem& operator=(COrgByteMem&&) noexcept = default;
 
     void Resize(quint32 size);
+    // Sizes the block to exactly size bytes of capacity (a block read from a file, which is
+    // rarely resized again, so headroom would only cost memory).
+    void ResizeExact(quint32 size);
     quint32 GetSize() const { return m_size; }
     quint32 GetCapacity() const { return m_capacity; }
     bool GetKeepCapacity() const { return m_keepCapacity; }

@@ -15,6 +15,43 @@ namespace {
 constexpr quint64 kMinItemBytes = 90;
 
 const QString kVersionVar = QStringLiteral("org_app_version");
+
+// Reads the whole layout from ar into doc; false, with error naming size (the file's size), when
+// it is not a database.
+bool ReadDocument(COrgDocument& doc, COrgArchive& ar, qint64 size, QString& error) {
+    try {
+        doc.Serialize(ar);
+    } catch (const COrgArchiveError& failure) {
+        error = QStringLiteral("the file is damaged or is not a database (%1 at byte %2)")
+                    .arg(QString::fromLatin1(failure.what()))
+                    .arg(size);
+        return false;
+    }
+    return true;
+}
+
+// Writes doc straight into a temporary file in large blocks; it replaces the old file only once
+// every byte is on disk, so a failure at any point leaves the old file as it was.
+bool SaveStreaming(COrgDocument& doc, const QString& path, QString& error) {
+    COrgSafeFile file(path);
+    if (!file.Open()) {
+        error = file.ErrorString();
+        return false;
+    }
+    try {
+        COrgArchive ar([&file](const char* data, qsizetype size) { return file.Write(data, size); });
+        doc.Serialize(ar);
+        ar.Flush();
+    } catch (const COrgArchiveError& failure) {
+        error = file.ErrorString().isEmpty() ? QString::fromLatin1(failure.what()) : file.ErrorString();
+        return false;
+    }
+    if (!file.Commit()) {
+        error = file.ErrorString();
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 COrgDocument::COrgDocument() = default;
@@ -51,8 +88,12 @@ const COrgItem& COrgDocument::GetItemAt(int index) const {
 }
 
 COrgItem& COrgDocument::AddItem(const COrgItem& item) {
+    return AddItem(COrgItem(item));
+}
+
+COrgItem& COrgDocument::AddItem(COrgItem&& item) {
     std::lock_guard guard(m_lock);
-    m_items.push_back(item);
+    m_items.push_back(std::move(item));
     COrgItem& stored = m_items.back();
     stored.SetIndex(GetItemCount() - 1);
     if (m_guidIndexValid && !stored.GetGuid().isEmpty() && !m_guidIndex.contains(GuidKey(stored.GetGuid())))
@@ -185,16 +226,8 @@ QByteArray COrgDocument::ToBytes() {
 
 bool COrgDocument::FromBytes(const QByteArray& bytes) {
     std::lock_guard guard(m_lock);
-    try {
-        COrgArchive ar(bytes);
-        Serialize(ar);
-    } catch (const COrgArchiveError& error) {
-        m_lastError = QStringLiteral("the file is damaged or is not a database (%1 at byte %2)")
-                          .arg(QString::fromLatin1(error.what()))
-                          .arg(bytes.size());
-        return false;
-    }
-    return true;
+    COrgArchive ar(bytes);
+    return ReadDocument(*this, ar, bytes.size(), m_lastError);
 }
 
 void COrgDocument::ApplyUpgrades() {
@@ -260,26 +293,30 @@ bool COrgDocument::Load(const QString& requestedPath, const std::optional<QStrin
                         QStringLiteral("\r\n has no data (size is zero) and cannot be loaded"));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the archive reads in large blocks of its own.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(EOrgLoadResult::Unreadable,
                     QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const auto unreadable = [&] {
         return fail(EOrgLoadResult::Unreadable,
                     QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
-    file.close();
+    };
 
     QString password;
+    QByteArray plain;
     const bool encrypted = OrgIsFileEncrypted(path) == OrgCryptAlreadyEncrypted;
     if (encrypted) {
         // Decrypted in memory only; a plaintext copy left by an older version is removed.
+        const QByteArray container = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return unreadable();
+        file.close();
         const QString leftover = path + QStringLiteral(".tempdecrypted");
         if (QFileInfo::exists(leftover))
             QFile::remove(leftover);
         if (!givenPassword)
             return fail(EOrgLoadResult::PasswordNeeded, QStringLiteral("no password given"));
-        QByteArray plain;
-        const int result = OrgDecryptBytes(bytes, *givenPassword, plain);
+        const int result = OrgDecryptBytes(container, *givenPassword, plain);
         if (result != OrgCryptOk) {
             m_lastCryptCode = result;
             return fail(result == OrgCryptWrongPassword ? EOrgLoadResult::WrongPassword
@@ -287,13 +324,23 @@ bool COrgDocument::Load(const QString& requestedPath, const std::optional<QStrin
                         OrgCryptResultText(result));
         }
         password = *givenPassword;
-        bytes = std::move(plain);
     }
 
     std::lock_guard guard(m_lock);
-    // Read into a fresh document first, so a damaged file never replaces the open one.
+    // Read into a fresh document first, so a damaged file never replaces the open one. A plain
+    // file is parsed as it is read: its image never sits in memory beside the document.
     COrgDocument loaded;
-    if (!loaded.FromBytes(bytes)) {
+    bool read = false;
+    if (encrypted) {
+        read = loaded.FromBytes(plain);
+        plain = QByteArray();
+    } else {
+        COrgArchive ar(file, file.size());
+        read = ReadDocument(loaded, ar, file.size(), loaded.m_lastError);
+        if (ar.ReadFailed())
+            return unreadable();
+    }
+    if (!read) {
         OrgTrace(QStringLiteral("COrgDocument::Load: ") + path + QStringLiteral(": ") + loaded.m_lastError);
         // A wrong password can pass the check byte and the padding: what it deciphers to is
         // garbage, never a database.
@@ -335,19 +382,20 @@ bool COrgDocument::Save(const QString& requestedPath) {
         return false;
     }
     m_encryptionFailed = false;
+    if (m_password.isEmpty())
+        return SaveStreaming(*this, path, m_lastError);
+    // The container enciphers the whole image, so it is built first.
     QByteArray bytes = ToBytes();
     bool ok = true;
-    if (!m_password.isEmpty()) {
-        QByteArray container;
-        const int result = OrgEncryptBytes(bytes, m_password, container);
-        if (result == OrgCryptOk) {
-            bytes = std::move(container);
-        } else {
-            m_lastError = QStringLiteral("Encryption failed, file saved without encryption. Error:") +
-                          OrgCryptResultText(result);
-            m_encryptionFailed = true;
-            ok = false;
-        }
+    QByteArray container;
+    const int result = OrgEncryptBytes(bytes, m_password, container);
+    if (result == OrgCryptOk) {
+        bytes = std::move(container);
+    } else {
+        m_lastError = QStringLiteral("Encryption failed, file saved without encryption. Error:") +
+                      OrgCryptResultText(result);
+        m_encryptionFailed = true;
+        ok = false;
     }
     // A crash, a full disk or a failing device leaves the old file or the new one, never half of one.
     QString error;

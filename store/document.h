@@ -71,6 +71,7 @@ public:
     const COrgItem& GetItemAt(int index) const;
     // Appends a copy of item and returns the stored one (its index set).
     COrgItem& AddItem(const COrgItem& item);
+    COrgItem& AddItem(COrgItem&& item);
     void RemoveItemAt(int index);
     // Removes many items in one pass (indexes in any order, duplicates ignored).
     void RemoveItemsAt(std::vector<int> indexes);

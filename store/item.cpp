@@ -172,7 +172,7 @@ void COrgItem::Serialize(COrgArchive& ar) {
     ar.Int32(type);
     m_type = type;
     COrgObject::Serialize(ar);
-    ar.StringArray(m_folders);
+    ar.SharedStringArray(m_folders);
 
     quint32 bodySize = m_body.GetSize();
     quint32 bodyVersion = 1;
@@ -183,10 +183,10 @@ void COrgItem::Serialize(COrgArchive& ar) {
     } else {
         // An item read from a file starts afresh: a dismissal belongs to the run that made it.
         SetReminderDismissal(0, COrgDateTime(0.0, COrgDateTime::Null));
-        const QByteArray body = ar.ReadBytes(bodySize);
-        m_body.SetKeepCapacity(false);
-        m_body.Assign(body);
+        ar.Require(bodySize);
+        m_body.ResizeExact(bodySize);
         m_body.SetKeepCapacity(true);
+        ar.ReadRaw(m_body.Data(), bodySize);
         m_plainTextCached = false;
     }
 

@@ -35,7 +35,7 @@ void COrgObject::Serialize(COrgArchive& ar) {
         m_revision.Renew();
     ar.String(m_title);
     ar.String(m_guid);
-    ar.StringArray(m_keywords);
+    ar.SharedStringArray(m_keywords);
     ar.DateTime(m_created);
     ar.DateTime(m_modified);
     m_vars.Serialize(ar);

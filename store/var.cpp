@@ -125,9 +125,10 @@ COrgVar& COrgVar::operator=(const COrgVar& other) {
 }
 
 COrgVar::COrgVar(COrgVar&& other) noexcept
-    : m_int64(other.m_int64), m_bytes(std::move(other.m_bytes)), m_list(std::move(other.m_list)),
-      m_text(std::move(other.m_text)), m_type(other.m_type), m_reservedA(other.m_reservedA),
-      m_reservedB(other.m_reservedB) {
+    : m_int64(other.m_int64), m_text(std::move(other.m_text)), m_type(other.m_type),
+      m_reservedA(other.m_reservedA), m_reservedB(other.m_reservedB) {
+    // The payload, if any, is ours now.
+    other.m_int64 = 0;
     other.m_type = OrgVarNone;
 }
 
@@ -136,33 +137,47 @@ COrgVar& COrgVar::operator=(COrgVar&& other) noexcept {
         FreePayload();
         m_type = OrgVarNone;
     } else if (this != &other) {
+        ReleasePayload();
         m_int64 = other.m_int64;
-        m_bytes = std::move(other.m_bytes);
-        m_list = std::move(other.m_list);
         m_text = std::move(other.m_text);
         m_type = other.m_type;
         m_reservedA = other.m_reservedA;
         m_reservedB = other.m_reservedB;
+        other.m_int64 = 0;
         other.m_type = OrgVarNone;
     }
     return *this;
 }
 
-COrgVar::~COrgVar() = default;
+COrgVar::~COrgVar() {
+    ReleasePayload();
+}
 
 void COrgVar::CopyFrom(const COrgVar& other) {
-    m_int64 = other.m_int64;
+    // The target holds no payload here (new, or freed by the caller).
     m_text = other.m_text;
-    m_bytes = other.m_bytes ? std::make_unique<COrgByteMem>(*other.m_bytes) : nullptr;
-    m_list = other.m_list ? std::make_unique<COrgVarList>(*other.m_list) : nullptr;
+    if (other.m_type == OrgVarByteMem)
+        m_bytes = new COrgByteMem(*other.m_bytes);
+    else if (other.m_type == OrgVarList)
+        m_list = new COrgVarList(*other.m_list);
+    else
+        m_int64 = other.m_int64;
     m_type = other.m_type;
     m_reservedA = other.m_reservedA;
     m_reservedB = other.m_reservedB;
 }
 
+void COrgVar::ReleasePayload() {
+    if (m_type == OrgVarByteMem)
+        delete m_bytes;
+    else if (m_type == OrgVarList)
+        delete m_list;
+    if (OwnsPayload())
+        m_int64 = 0;
+}
+
 void COrgVar::FreePayload() {
-    m_bytes.reset();
-    m_list.reset();
+    ReleasePayload();
     m_text.clear();
     m_int64 = 0;
 }
@@ -271,11 +286,13 @@ void COrgVar::SetType(quint8 code, bool freeOld) {
         return;
     if (freeOld)
         FreePayload();
+    else
+        ReleasePayload(); // a block or list cannot stay in a slot that now holds a number
     m_type = code;
     if (code == OrgVarByteMem)
-        m_bytes = std::make_unique<COrgByteMem>();
+        m_bytes = new COrgByteMem();
     else if (code == OrgVarList)
-        m_list = std::make_unique<COrgVarList>();
+        m_list = new COrgVarList();
 }
 
 bool COrgVar::ChangeType(quint8 code) {
@@ -372,12 +389,10 @@ void COrgVar::Serialize(COrgArchive& ar) {
         if (ar.IsStoring()) {
             ar.WriteBytes(m_bytes->Data(), size);
         } else {
-            const QByteArray bytes = ar.ReadBytes(size);
-            m_bytes->SetKeepCapacity(false);
-            m_bytes->Resize(size);
+            ar.Require(size);
+            m_bytes->ResizeExact(size);
             m_bytes->SetKeepCapacity(true);
-            if (size)
-                std::copy(bytes.constBegin(), bytes.constEnd(), m_bytes->Data());
+            ar.ReadRaw(m_bytes->Data(), size);
         }
         break;
     }

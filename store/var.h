@@ -61,10 +61,10 @@ public:
     bool ChangeType(quint8 code);
 
     // Payloads of types 4 and 5 (null for other types).
-    COrgByteMem* GetByteMem() { return m_type == OrgVarByteMem ? m_bytes.get() : nullptr; }
-    const COrgByteMem* GetByteMem() const { return m_type == OrgVarByteMem ? m_bytes.get() : nullptr; }
-    COrgVarList* GetList() { return m_type == OrgVarList ? m_list.get() : nullptr; }
-    const COrgVarList* GetList() const { return m_type == OrgVarList ? m_list.get() : nullptr; }
+    COrgByteMem* GetByteMem() { return m_type == OrgVarByteMem ? m_bytes : nullptr; }
+    const COrgByteMem* GetByteMem() const { return m_type == OrgVarByteMem ? m_bytes : nullptr; }
+    COrgVarList* GetList() { return m_type == OrgVarList ? m_list : nullptr; }
+    const COrgVarList* GetList() const { return m_type == OrgVarList ? m_list : nullptr; }
 
     static QString GetTypeName(quint8 code);
     QString ToText() const;
@@ -77,16 +77,21 @@ public:
     bool operator!=(const COrgVar& other) const { return !(*this == other); }
 
 private:
+    bool OwnsPayload() const { return m_type == OrgVarByteMem || m_type == OrgVarList; }
+    // Frees an owned byte block or list and zeroes the value slot.
+    void ReleasePayload();
     void FreePayload();
     void CopyFrom(const COrgVar& other);
 
+    // One 8-byte slot, as the file's variables have it: the number, or the owned byte block or
+    // list (which one the type says). A database holds millions of variables: every byte counts.
     union {
         double m_double;
         qint32 m_int32;
         qint64 m_int64 = 0;
+        COrgByteMem* m_bytes;
+        COrgVarList* m_list;
     };
-    std::unique_ptr<COrgByteMem> m_bytes;
-    std::unique_ptr<COrgVarList> m_list;
     QString m_text;
     quint8 m_type = OrgVarNone;
     quint16 m_reservedA = 0;

@@ -132,7 +132,7 @@ void COrgVarSet::Serialize(COrgArchive& ar) {
     ar.Dword(count);
     if (ar.IsStoring()) {
         for (int i = 0; i < GetCount(); ++i) {
-            ar.String(m_names[i]);
+            ar.SharedString(m_names[i]);
             m_values[static_cast<size_t>(i)].Serialize(ar);
         }
         return;
@@ -143,11 +143,14 @@ void COrgVarSet::Serialize(COrgArchive& ar) {
     m_values.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         QString name;
-        ar.String(name);
+        ar.SharedString(name); // the same few names recur in every item
         m_names.append(std::move(name));
         m_values.emplace_back();
         m_values.back().Serialize(ar);
     }
+    // Items of a kind mostly carry the same names in the same order: one list serves them all
+    // until one of them changes its own.
+    ar.ShareList(m_names);
 }
 
 bool COrgVarSet::operator==(const COrgVarSet& other) const {

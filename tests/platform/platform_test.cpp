@@ -4,7 +4,11 @@
 #include "support/code_page_sentences.h"
 #include "support/test_support.h"
 
+#include <QSet>
+#include <QUuid>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(CodePage, Windows1252UpperHalf) {
     struct Case {
@@ -135,6 +139,74 @@ TEST(Guid, BracedFormThirdGroupLowerCase) {
     EXPECT_EQ(fresh.size(), 38);
     EXPECT_TRUE(OrgIsGuidText(fresh));
     EXPECT_NE(fresh, OrgCreateGuidText());
+}
+
+namespace {
+// The text the program always wrote, printf's way; kept here to hold the faster writer to it.
+QString ReferenceGuidText(const QUuid& uuid) {
+    return QString::asprintf("{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}", uuid.data1, uuid.data2,
+                             uuid.data3, uuid.data4[0], uuid.data4[1], uuid.data4[2], uuid.data4[3],
+                             uuid.data4[4], uuid.data4[5], uuid.data4[6], uuid.data4[7]);
+}
+} // namespace
+
+TEST(Guid, FormatMatchesThePrintfFormOnGeneratedValues) {
+    quint64 state = 0x6C8E9CF570932BD5ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const quint64 a = next(), b = next();
+        uchar tail[8];
+        for (int k = 0; k < 8; ++k)
+            tail[k] = uchar(b >> (8 * k));
+        const QUuid uuid(uint(a >> 32), ushort(a >> 16), ushort(a), tail[0], tail[1], tail[2], tail[3],
+                         tail[4], tail[5], tail[6], tail[7]);
+        ASSERT_EQ(OrgFormatGuid(uuid), ReferenceGuidText(uuid)) << i;
+    }
+    const QUuid extremes[] = {
+        QUuid(), QUuid(0xFFFFFFFF, 0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF)};
+    for (const QUuid& uuid : extremes)
+        EXPECT_EQ(OrgFormatGuid(uuid), ReferenceGuidText(uuid));
+}
+
+TEST(Guid, NewGuidsAreRandomVersionFourAndDistinct) {
+    QSet<QString> seen;
+    for (int i = 0; i < 50000; ++i) {
+        const QString guid = OrgCreateGuidText();
+        ASSERT_TRUE(OrgIsGuidText(guid)) << guid.toStdString();
+        const QUuid uuid(guid);
+        EXPECT_EQ(uuid.version(), QUuid::Random);
+        EXPECT_EQ(uuid.variant(), QUuid::DCE);
+        seen.insert(guid);
+    }
+    EXPECT_EQ(seen.size(), 50000);
+}
+
+// A child process made by fork must not repeat its parent's GUIDs.
+TEST(Guid, AForkedChildMakesGuidsOfItsOwn) {
+    OrgCreateGuidText(); // the generator is seeded before the fork
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray guid = OrgCreateGuidText().toLatin1();
+        const ssize_t written = write(pipeEnds[1], guid.constData(), size_t(guid.size()));
+        _exit(written == guid.size() ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    const QString mine = OrgCreateGuidText();
+    char buffer[64] = {};
+    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer - 1);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 38);
+    EXPECT_NE(QString::fromLatin1(buffer, 38), mine);
 }
 
 TEST(Guid, Validation) {
