@@ -96,8 +96,9 @@ COrgItem& COrgDocument::AddItem(COrgItem&& item) {
     m_items.push_back(std::move(item));
     COrgItem& stored = m_items.back();
     stored.SetIndex(GetItemCount() - 1);
-    if (m_guidIndexValid && !stored.GetGuid().isEmpty() && !m_guidIndex.contains(GuidKey(stored.GetGuid())))
-        m_guidIndex.insert(GuidKey(stored.GetGuid()), stored.GetIndex());
+    if (m_guidIndexValid && !stored.GetGuid().isEmpty() &&
+        !m_guidIndex.contains(SOrgGuidKey{stored.GetGuid()}))
+        m_guidIndex.insert(SOrgGuidKey{stored.GetGuid()}, stored.GetIndex());
     return stored;
 }
 
@@ -145,7 +146,7 @@ void COrgDocument::RebuildGuidIndex() {
     for (int i = GetItemCount() - 1; i >= 0; --i) {
         const QString& guid = m_items[static_cast<size_t>(i)].GetGuid();
         if (!guid.isEmpty())
-            m_guidIndex.insert(GuidKey(guid), i);
+            m_guidIndex.insert(SOrgGuidKey{guid}, i);
     }
     m_guidIndexValid = true;
 }
@@ -156,7 +157,7 @@ COrgItem* COrgDocument::FindItemByGuid(const QString& guid, int* outIndex) {
         *outIndex = -1;
     if (guid.isEmpty())
         return nullptr;
-    const QString key = GuidKey(guid);
+    const SOrgGuidKey key{guid};
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!m_guidIndexValid)
             RebuildGuidIndex();
@@ -164,7 +165,8 @@ COrgItem* COrgDocument::FindItemByGuid(const QString& guid, int* outIndex) {
         if (found == m_guidIndex.constEnd())
             return nullptr;
         const int index = found.value();
-        if (index < GetItemCount() && GuidKey(m_items[static_cast<size_t>(index)].GetGuid()) == key) {
+        if (index < GetItemCount() &&
+            SOrgGuidKey::Same(m_items[static_cast<size_t>(index)].GetGuid(), guid)) {
             COrgItem& item = m_items[static_cast<size_t>(index)];
             item.SetIndex(index);
             if (outIndex)

@@ -4,6 +4,7 @@
 
 #include "base/paths.h"
 #include "store/folder_tree.h"
+#include "store/guid_key.h"
 #include "store/item.h"
 
 #include <QHash>
@@ -104,13 +105,12 @@ public:
 private:
     void ApplyUpgrades();
     void RebuildGuidIndex();
-    static QString GuidKey(const QString& guid) { return guid.toUpper(); }
 
     COrgVarSet m_vars;
     COrgFolderTree m_tree;
     std::vector<COrgItem> m_items;
-    // GUID (upper case) to index, rebuilt lazily after structural changes.
-    QHash<QString, int> m_guidIndex;
+    // GUID (letter case ignored) to index, rebuilt lazily after structural changes.
+    QHash<SOrgGuidKey, int> m_guidIndex;
     bool m_guidIndexValid = false;
     QString m_mainFilePath;
     QString m_password;

@@ -253,7 +253,7 @@ void COrgItemListRows::BuildIndex() const {
     m_rowOf.reserve(m_guids.size());
     // Backwards, so that of two rows with one GUID the first is found, as a scan would.
     for (qsizetype row = m_guids.size() - 1; row >= 0; --row)
-        m_rowOf.insert(SGuidKey{m_guids[row]}, static_cast<int>(row));
+        m_rowOf.insert(SOrgGuidKey{m_guids[row]}, static_cast<int>(row));
     m_indexValid = true;
 }
 
@@ -261,7 +261,7 @@ int COrgItemListRows::RowOf(const QString& guid) const {
     if (guid.isEmpty() || m_guids.isEmpty())
         return -1;
     BuildIndex();
-    return m_rowOf.value(SGuidKey{guid}, -1);
+    return m_rowOf.value(SOrgGuidKey{guid}, -1);
 }
 
 COrgItem* COrgItemListRows::ItemAt(int row, COrgDocument* doc) const {
@@ -314,7 +314,7 @@ SOrgListRestore COrgItemListRows::RestoreState(const SOrgListViewState& state) c
         for (qsizetype row = 0; row < m_guids.size() && left > 0; ++row) {
             const QString& rowGuid = m_guids[row];
             for (qsizetype i = 0; i < wanted.size(); ++i) {
-                if (found[i] < 0 && !wanted[i].isEmpty() && SGuidKey::Same(wanted[i], rowGuid)) {
+                if (found[i] < 0 && !wanted[i].isEmpty() && SOrgGuidKey::Same(wanted[i], rowGuid)) {
                     found[i] = static_cast<int>(row);
                     --left;
                 }

@@ -5,6 +5,7 @@
 // item unnoticed. The list widget wraps this in a virtual table model: rows are read by index
 // in O(1), and a refill of many thousands of rows costs milliseconds.
 
+#include "store/guid_key.h"
 #include "store/item_compare.h"
 #include "views/column_def.h"
 #include "views/list_cells.h"
@@ -131,33 +132,6 @@ private:
     QString m_hintVariable;
     bool m_hintAscending = true;
     // GUID (letter case ignored) to row, made on first use after a refill.
-    struct SGuidKey {
-        QString guid;
-        // GUIDs are hexadecimal: folding ASCII letters is all the case rule needs, and the
-        // hash and the equality must fold alike.
-        static char16_t Fold(QChar c) {
-            const char16_t u = c.unicode();
-            return u >= 'a' && u <= 'z' ? static_cast<char16_t>(u - 'a' + 'A') : u;
-        }
-        static bool Same(const QString& a, const QString& b) {
-            if (a.size() != b.size())
-                return false;
-            for (qsizetype i = 0; i < a.size(); ++i) {
-                if (Fold(a[i]) != Fold(b[i]))
-                    return false;
-            }
-            return true;
-        }
-        bool operator==(const SGuidKey& other) const { return Same(guid, other.guid); }
-        friend size_t qHash(const SGuidKey& key, size_t seed) {
-            char16_t folded[64];
-            if (key.guid.size() > 64)
-                return qHash(key.guid.toUpper(), seed); // never a GUID: any consistent hash will do
-            for (qsizetype i = 0; i < key.guid.size(); ++i)
-                folded[i] = Fold(key.guid[i]);
-            return qHash(QStringView(folded, key.guid.size()), seed);
-        }
-    };
-    mutable QHash<SGuidKey, int> m_rowOf;
+    mutable QHash<SOrgGuidKey, int> m_rowOf;
     mutable bool m_indexValid = false;
 };
