@@ -47,7 +47,17 @@ public:
     bool operator==(const COrgVarSet& other) const;
     bool operator!=(const COrgVarSet& other) const { return !(*this == other); }
 
+    // Says what the set holds without looking at it: every change, and every access that could
+    // change a variable (the non-const Find and GetAt), gives the set a number no other change
+    // in the process ever had; a copy keeps the number of what it copied. So two sets with the
+    // same version hold the same variables, and whatever was worked out from a set stays right
+    // while its version stays. (Keep no pointer from a non-const Find to write through later.)
+    quint64 Version() const { return m_version; }
+
 private:
+    void Changed();
+
     QStringList m_names;
     std::vector<COrgVar> m_values;
+    quint64 m_version = 0;
 };
