@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 std::atomic<quint64> g_lastVersion{0};
@@ -21,6 +22,21 @@ const QString& COrgVarSet::GetNameAt(int index) const {
 
 void COrgVarSet::Changed() {
     m_version = g_lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+COrgVarSet::COrgVarSet(COrgVarSet&& other) noexcept
+    : m_names(std::move(other.m_names)), m_values(std::move(other.m_values)), m_version(other.m_version) {
+    other.Changed();
+}
+
+COrgVarSet& COrgVarSet::operator=(COrgVarSet&& other) noexcept {
+    if (this != &other) {
+        m_names = std::move(other.m_names);
+        m_values = std::move(other.m_values);
+        m_version = other.m_version;
+        other.Changed();
+    }
+    return *this;
 }
 
 COrgVar& COrgVarSet::GetAt(int index) {

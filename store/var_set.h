@@ -9,6 +9,13 @@
 
 class COrgVarSet {
 public:
+    COrgVarSet() = default;
+    COrgVarSet(const COrgVarSet&) = default;
+    COrgVarSet& operator=(const COrgVarSet&) = default;
+    // A set moved from is left with a number of its own (see Version).
+    COrgVarSet(COrgVarSet&& other) noexcept;
+    COrgVarSet& operator=(COrgVarSet&& other) noexcept;
+
     int GetCount() const { return static_cast<int>(m_values.size()); }
     const QString& GetNameAt(int index) const;
     COrgVar& GetAt(int index);

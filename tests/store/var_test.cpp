@@ -329,4 +329,9 @@ TEST(VarSetVersion, MovesOnEveryChangeAndTravelsWithCopies) {
     EXPECT_EQ(set, copy);
     set.RemoveAll();
     EXPECT_TRUE(moved()) << "RemoveAll";
+    set.SetInt64(QStringLiteral("d"), 4);
+    version = set.Version();
+    COrgVarSet taken = std::move(set);
+    EXPECT_EQ(taken.Version(), version) << "the variables keep their number";
+    EXPECT_TRUE(moved()) << "what is left behind gets another";
 }
