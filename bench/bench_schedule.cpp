@@ -61,6 +61,14 @@ std::unique_ptr<COrgDocument> MakeDocument(int count) {
     return doc;
 }
 
+// A million tasks take gigabytes: that size runs only when DIVAVEVIV_BENCH_MILLION is set (and then
+// under the shared lock of the benchmark machine).
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000);
+    if (!qEnvironmentVariableIsEmpty("DIVAVEVIV_BENCH_MILLION"))
+        b->Arg(1000000);
+}
+
 COrgDocument& Document(int count) {
     static std::map<int, std::unique_ptr<COrgDocument>> documents;
     auto& doc = documents[count];
@@ -80,8 +88,7 @@ void BM_DueReminderScan(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DueReminderScan)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -153,8 +160,7 @@ void BM_ReminderCheck(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReminderCheck)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -171,8 +177,7 @@ void BM_GroupedRefresh(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GroupedRefresh)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -191,8 +196,7 @@ void BM_OccurrenceDay(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OccurrenceDay)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -76,8 +76,13 @@ void BM_Agenda(benchmark::State& state) {
     state.counters["runs"] = double(runs);
 }
 
+// A million tasks take gigabytes: that size runs only when DIVAVEVIV_BENCH_MILLION is set (and then
+// under the shared lock of the benchmark machine).
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Arg(10000)->Arg(100000);
+    if (!qEnvironmentVariableIsEmpty("DIVAVEVIV_BENCH_MILLION"))
+        b->Arg(1000000);
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 } // namespace

@@ -22,6 +22,10 @@ std::recursive_mutex g_registryLock;
 // every due task.
 std::vector<std::pair<QString, COrgReminderWindow*>> g_registry;
 QHash<QString, COrgReminderWindow*> g_byGuid;
+// The same windows by the GUID as it was registered: the check asks with the spelling the task
+// has, which finds them without making an upper-case copy of every due GUID. It holds one entry
+// for each entry of g_byGuid, so a window found here is the one g_byGuid would give.
+QHash<QString, COrgReminderWindow*> g_bySpelling;
 
 QString GuidKey(const QString& guid) {
     return guid.toUpper();
@@ -124,6 +128,8 @@ std::recursive_mutex& OrgReminderRegistryLock() {
 
 COrgReminderWindow* OrgFindReminderWindow(const QString& guid) {
     std::lock_guard guard(g_registryLock);
+    if (COrgReminderWindow* window = g_bySpelling.value(guid, nullptr))
+        return window;
     return g_byGuid.value(GuidKey(guid), nullptr);
 }
 
@@ -133,6 +139,7 @@ bool OrgRegisterReminderWindow(const QString& guid, COrgReminderWindow* window) 
         return false;
     g_registry.emplace_back(guid, window);
     g_byGuid.insert(GuidKey(guid), window);
+    g_bySpelling.insert(guid, window);
     return true;
 }
 
@@ -141,6 +148,7 @@ void OrgUnregisterReminderWindow(COrgReminderWindow* window) {
     for (auto it = g_registry.begin(); it != g_registry.end(); ++it) {
         if (it->second == window) {
             g_byGuid.remove(GuidKey(it->first));
+            g_bySpelling.remove(it->first);
             g_registry.erase(it);
             return;
         }

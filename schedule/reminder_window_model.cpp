@@ -81,16 +81,28 @@ SOrgGroupedButtons OrgGroupedReminderButtons(const QStringList& selected, COrgDo
 SOrgGroupedRefresh OrgRefreshGroupedReminders(const QStringList& listed, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     SOrgGroupedRefresh refresh;
+    // Listed GUIDs match without regard to case. Nearly always a task is listed in the spelling it
+    // has, which is found without upper-case copies; those are made only when that fails.
+    QSet<QString> listedAsSpelt(listed.begin(), listed.end());
     QSet<QString> known;
-    for (const QString& guid : listed)
-        known.insert(guid.toUpper());
+    bool knownMade = false;
+    const auto isListed = [&](const QString& guid) {
+        if (listedAsSpelt.contains(guid))
+            return true;
+        if (!knownMade) {
+            for (const QString& entry : listed)
+                known.insert(entry.toUpper());
+            knownMade = true;
+        }
+        return known.contains(guid.toUpper());
+    };
     {
         std::lock_guard guard(doc->Lock());
         std::vector<COrgItem*> due;
         OrgCollectDueReminders(OrgNowWholeSeconds(), due, doc);
         for (const COrgItem* task : due) {
             refresh.due << task->GetGuid();
-            if (!known.contains(task->GetGuid().toUpper()))
+            if (!isListed(task->GetGuid()))
                 refresh.added << task->GetGuid();
         }
         refresh.anyNew = !refresh.added.isEmpty();

@@ -19,32 +19,34 @@ bool DismissedOn(const COrgItem& item, const COrgOccurrenceDay& today) {
     return OrgDayNumber(item.GetReminderDismissedAt(), day) && day == today.DayNumber();
 }
 
-// The due rule for one task at now (whose day is today).
+// The due rule for one task at now (whose day is today). What it reads of the variables comes
+// decoded from the item (OrgTaskFacts), so a scan of a large database touches little but the
+// items themselves.
 bool IsDue(const COrgItem& item, qint64 nowSeconds, const COrgOccurrenceDay& today) {
     if (item.GetType() != OrgItemTask || item.GetCompletion() >= 100)
         return false;
-    if (!OrgIsReminderOn(item))
+    const SOrgTaskFacts facts = OrgTaskFacts(item);
+    if (!facts.reminderOn)
         return false;
-    COrgDateTime time;
-    if (OrgIsRepeating(item)) {
+    if (facts.rule.IsRepeating()) {
         // The reminder time belongs to the first occurrence, so on every later occurrence day it
         // has passed: a repeating task is due from the first check of each of its days.
-        if (!OrgOccursOnDate(item, today))
+        if (!facts.rule.OccursOn(today))
             return false;
-        if (!OrgGetReminderTime(item, time) || nowSeconds < OrgLinearSeconds(time))
+        if (!facts.hasReminderTime || nowSeconds < facts.reminderSeconds)
             return false;
         return !DismissedOn(item, today);
     }
-    if (const COrgVar* at = item.Vars().Find(kOrgVarReminderAt)) {
-        if (at->GetType() != OrgVarDouble) {
-            OrgTrace(kOrgReminderAtTypeError);
-            return false;
-        }
-        time = COrgDateTime(at->GetDouble());
-    } else if (!OrgGetReminderTime(item, time)) {
+    switch (facts.at) {
+    case SOrgTaskFacts::AtWrongType:
+        OrgTrace(kOrgReminderAtTypeError);
         return false;
+    case SOrgTaskFacts::AtTime:
+        return nowSeconds >= facts.atSeconds;
+    case SOrgTaskFacts::AtNone:
+        break;
     }
-    return nowSeconds >= OrgLinearSeconds(time);
+    return facts.hasReminderTime && nowSeconds >= facts.reminderSeconds;
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "schedule/repetition.h"
 
 #include "base/date_math.h"
+#include "schedule/reminders.h"
 #include "store/item.h"
+
+#include <cstring>
+#include <type_traits>
 
 namespace {
 // Weekday names by the calendar's day of week, Sunday first.
@@ -17,48 +21,17 @@ QString Weekdays(const COrgItem& item) {
     return var ? var->GetString() : QString();
 }
 
-// The rule for a task already known to repeat.
-bool OccursAsRepeating(const COrgItem& item, const COrgOccurrenceDay& day) {
-    if (!day.IsValid())
-        return false;
-    COrgDateFields start;
-    if (!item.GetTaskStart().GetFields(start))
-        return false;
-    // The occurrence on that day has the start's time of day, so "before the first occurrence"
-    // is a comparison of calendar days. Comparing the rebuilt time with the stored start instead
-    // would lose the start day itself whenever the start carries a fraction of a second.
-    const qint64 days = day.DayNumber() - OrgDaysFromCivil(start.year, start.month, start.day);
-    if (days < 0)
-        return false;
-
-    // The type in any letter case (compared without making a lower-case copy per item).
-    const QString type = OrgRepeatType(item);
-    const auto is = [&type](const QString& name) { return type.compare(name, Qt::CaseInsensitive) == 0; };
-    if (is(kOrgRepeatNone))
-        return false;
-    // A negative count works like its absolute value (only a zero remainder counts); a zero count
-    // never occurs. 64 bits so that seven times a large count cannot overflow.
-    const qint64 count = OrgRepeatCount(item);
-    if (is(kOrgRepeatDays))
-        return count != 0 && days % count == 0;
-    if (is(kOrgRepeatWeeks))
-        return count != 0 && days % (7 * count) == 0;
-    if (is(kOrgRepeatYears)) {
-        const COrgDateFields& d = day.Fields();
-        return count != 0 && d.day == start.day && d.month == start.month &&
-               (static_cast<qint64>(d.year) - start.year) % count == 0;
-    }
-    if (is(kOrgRepeatWeekly))
-        return Weekdays(item).contains(QLatin1String(kWeekdayBySundayFirst[day.Fields().dayOfWeek]));
-    if (is(kOrgRepeatMonthly))
-        return day.Fields().day == MonthDay(item);
-    return false;
+bool IsRepeatingByVariables(const COrgItem& item) {
+    const COrgVar* var = item.Vars().Find(kOrgVarRepeatActive);
+    return var && var->GetInt64() == 1;
 }
+
+static_assert(std::is_trivially_copyable_v<SOrgTaskFacts>);
+static_assert(sizeof(SOrgTaskFacts) <= sizeof(COrgItem::CScheduleSlot));
 } // namespace
 
 bool OrgIsRepeating(const COrgItem& item) {
-    const COrgVar* var = item.Vars().Find(kOrgVarRepeatActive);
-    return var && var->GetInt64() == 1;
+    return OrgTaskFacts(item).rule.IsRepeating();
 }
 
 qint32 OrgRepeatCount(const COrgItem& item) {
@@ -77,50 +50,69 @@ COrgOccurrenceDay::COrgOccurrenceDay(const COrgDateTime& date) {
         m_day = OrgDaysFromCivil(m_fields.year, m_fields.month, m_fields.day);
 }
 
-COrgRepetitionRule::COrgRepetitionRule(const COrgItem& task) {
-    m_repeating = OrgIsRepeating(task);
-    if (!m_repeating)
-        return;
-    m_hasStart = task.GetTaskStart().GetFields(m_start);
-    if (m_hasStart)
-        m_startDay = OrgDaysFromCivil(m_start.year, m_start.month, m_start.day);
+COrgRepetitionRule::COrgRepetitionRule(const COrgItem& task) : COrgRepetitionRule(OrgTaskFacts(task).rule) {}
+
+COrgRepetitionRule COrgRepetitionRule::Decode(const COrgItem& task) {
+    COrgRepetitionRule rule;
+    rule.m_repeating = IsRepeatingByVariables(task);
+    if (!rule.m_repeating)
+        return rule;
+    COrgDateFields start;
+    rule.m_hasStart = task.GetTaskStart().GetFields(start);
+    if (rule.m_hasStart) {
+        // Calendar fields exist for the years 100 to 9999 only, so these fit.
+        rule.m_startDay = static_cast<qint32>(OrgDaysFromCivil(start.year, start.month, start.day));
+        rule.m_startYear = static_cast<qint16>(start.year);
+        rule.m_startMonth = static_cast<qint8>(start.month);
+        rule.m_startDayOfMonth = static_cast<qint8>(start.day);
+    }
+    // The type in any letter case (compared without making a lower-case copy per item).
     const QString type = OrgRepeatType(task);
     const auto is = [&type](const QString& name) { return type.compare(name, Qt::CaseInsensitive) == 0; };
-    m_count = OrgRepeatCount(task);
+    rule.m_count = OrgRepeatCount(task);
     if (is(kOrgRepeatDays)) {
-        m_kind = Days;
+        rule.m_kind = Days;
     } else if (is(kOrgRepeatWeeks)) {
-        m_kind = Weeks;
+        rule.m_kind = Weeks;
     } else if (is(kOrgRepeatYears)) {
-        m_kind = Years;
+        rule.m_kind = Years;
     } else if (is(kOrgRepeatWeekly)) {
-        m_kind = Weekly;
+        rule.m_kind = Weekly;
+        // Each name anywhere in the text, without the comma.
         const QString days = Weekdays(task);
         for (int dayOfWeek = 0; dayOfWeek < 7; ++dayOfWeek) {
             if (days.contains(QLatin1String(kWeekdayBySundayFirst[dayOfWeek])))
-                m_weekdays |= 1u << dayOfWeek;
+                rule.m_weekdays |= static_cast<quint8>(1u << dayOfWeek);
         }
     } else if (is(kOrgRepeatMonthly)) {
-        m_kind = Monthly;
-        m_monthDay = MonthDay(task);
+        rule.m_kind = Monthly;
+        const qint64 monthDay = MonthDay(task);
+        rule.m_monthDay = monthDay >= 1 && monthDay <= 31 ? static_cast<qint8>(monthDay) : 0;
     }
+    return rule;
 }
 
 bool COrgRepetitionRule::OccursOn(const COrgOccurrenceDay& day) const {
     if (!m_repeating || !m_hasStart || !day.IsValid())
         return false;
+    // The occurrence on that day has the start's time of day, so "before the first occurrence"
+    // is a comparison of calendar days. Comparing the rebuilt time with the stored start instead
+    // would lose the start day itself whenever the start carries a fraction of a second.
     const qint64 days = day.DayNumber() - m_startDay;
     if (days < 0)
         return false;
+    // A negative count works like its absolute value (only a zero remainder counts); a zero count
+    // never occurs. 64 bits so that seven times a large count cannot overflow.
+    const qint64 count = m_count;
     const COrgDateFields& d = day.Fields();
     switch (m_kind) {
     case Days:
-        return m_count != 0 && days % m_count == 0;
+        return count != 0 && days % count == 0;
     case Weeks:
-        return m_count != 0 && days % (7 * m_count) == 0;
+        return count != 0 && days % (7 * count) == 0;
     case Years:
-        return m_count != 0 && d.day == m_start.day && d.month == m_start.month &&
-               (static_cast<qint64>(d.year) - m_start.year) % m_count == 0;
+        return count != 0 && d.day == m_startDayOfMonth && d.month == m_startMonth &&
+               (static_cast<qint64>(d.year) - m_startYear) % count == 0;
     case Weekly:
         return (m_weekdays >> d.dayOfWeek) & 1u;
     case Monthly:
@@ -130,12 +122,50 @@ bool COrgRepetitionRule::OccursOn(const COrgOccurrenceDay& day) const {
     }
 }
 
+SOrgTaskFacts SOrgTaskFacts::Decode(const COrgItem& task) {
+    SOrgTaskFacts facts;
+    const COrgDateTime& start = task.GetTaskStart();
+    facts.varsVersion = task.Vars().Version();
+    facts.startValue = start.GetDouble();
+    facts.startStatus = static_cast<quint8>(start.GetStatus());
+    facts.filled = true;
+    facts.rule = COrgRepetitionRule::Decode(task);
+    facts.hasStartDay = OrgDayNumber(start, facts.startDayNumber);
+    facts.reminderOn = OrgIsReminderOn(task);
+    COrgDateTime time;
+    facts.hasReminderTime = OrgGetReminderTime(task, time);
+    if (facts.hasReminderTime)
+        facts.reminderSeconds = OrgLinearSeconds(time);
+    if (const COrgVar* at = task.Vars().Find(kOrgVarReminderAt)) {
+        facts.at = at->GetType() == OrgVarDouble ? AtTime : AtWrongType;
+        if (facts.at == AtTime)
+            facts.atSeconds = OrgLinearSeconds(COrgDateTime(at->GetDouble()));
+    }
+    return facts;
+}
+
+SOrgTaskFacts OrgTaskFacts(const COrgItem& task) {
+    COrgItem::CScheduleSlot& slot = task.ScheduleSlot();
+    SOrgTaskFacts facts;
+    std::memcpy(static_cast<void*>(&facts), slot.data(), sizeof facts);
+    const COrgDateTime& start = task.GetTaskStart();
+    const double startValue = start.GetDouble();
+    // The start by its bits: a value that differs in the last bit may fall on another second.
+    if (facts.filled && facts.varsVersion == task.Vars().Version() &&
+        facts.startStatus == static_cast<quint8>(start.GetStatus()) &&
+        std::memcmp(&facts.startValue, &startValue, sizeof startValue) == 0)
+        return facts;
+    facts = SOrgTaskFacts::Decode(task);
+    std::memcpy(slot.data(), &facts, sizeof facts);
+    return facts;
+}
+
 bool OrgOccursOnDate(const COrgItem& item, const COrgDateTime& date) {
     return OrgOccursOnDate(item, COrgOccurrenceDay(date));
 }
 
 bool OrgOccursOnDate(const COrgItem& item, const COrgOccurrenceDay& day) {
-    return OrgIsRepeating(item) && OccursAsRepeating(item, day);
+    return OrgTaskFacts(item).rule.OccursOn(day);
 }
 
 bool OrgOccursOnDay(const COrgItem& item, const COrgDateTime& date, bool includeRepetitions) {
@@ -143,10 +173,10 @@ bool OrgOccursOnDay(const COrgItem& item, const COrgDateTime& date, bool include
 }
 
 bool OrgOccursOnDay(const COrgItem& item, const COrgOccurrenceDay& day, bool includeRepetitions) {
-    if (OrgIsRepeating(item))
-        return includeRepetitions && OccursAsRepeating(item, day);
-    qint64 startDay = 0;
-    return day.IsValid() && OrgDayNumber(item.GetTaskStart(), startDay) && startDay == day.DayNumber();
+    const SOrgTaskFacts facts = OrgTaskFacts(item);
+    if (facts.rule.IsRepeating())
+        return includeRepetitions && facts.rule.OccursOn(day);
+    return day.IsValid() && facts.hasStartDay && facts.startDayNumber == day.DayNumber();
 }
 
 void OrgGetOccurrenceTimes(const COrgItem& item, const COrgDateTime& date, bool forOccurrence,

@@ -55,6 +55,7 @@ bool OrgOccursOnDate(const COrgItem& item, const COrgOccurrenceDay& day);
 // variables up again for every day.
 class COrgRepetitionRule {
 public:
+    COrgRepetitionRule() = default; // a task that does not repeat
     explicit COrgRepetitionRule(const COrgItem& task);
     // OrgIsRepeating of the task.
     bool IsRepeating() const { return m_repeating; }
@@ -62,16 +63,45 @@ public:
     bool OccursOn(const COrgOccurrenceDay& day) const;
 
 private:
-    enum EKind { Never, Days, Weeks, Years, Weekly, Monthly };
+    friend struct SOrgTaskFacts;
+    // Read from the variables, not from the cache that holds rules.
+    static COrgRepetitionRule Decode(const COrgItem& task);
+
+    enum EKind : quint8 { Never, Days, Weeks, Years, Weekly, Monthly };
     bool m_repeating = false;
     bool m_hasStart = false;
     EKind m_kind = Never;
-    qint64 m_count = 1;
-    unsigned m_weekdays = 0; // bit n for day of week n, Sunday = 0
-    qint64 m_monthDay = 1;
-    qint64 m_startDay = 0;
-    COrgDateFields m_start;
+    quint8 m_weekdays = 0; // bit n for day of week n, Sunday = 0
+    qint32 m_count = 1;
+    qint8 m_monthDay = 1; // 0 when the stored day can match no day of a month
+    qint8 m_startMonth = 0;
+    qint8 m_startDayOfMonth = 0;
+    qint16 m_startYear = 0;
+    qint32 m_startDay = 0; // day number of the start
 };
+
+// What the reminder scan and the calendar read of a task on every pass, decoded from its
+// variables and its start once and kept on the item (COrgItem::ScheduleSlot) until either
+// changes.
+struct SOrgTaskFacts {
+    quint64 varsVersion = 0;
+    double startValue = 0.0;
+    qint64 reminderSeconds = 0; // the computed reminder time (OrgGetReminderTime), in seconds
+    qint64 atSeconds = 0;       // reminder_d_at, when it is a double
+    qint64 startDayNumber = 0;  // OrgDayNumber of the start, when hasStartDay
+    COrgRepetitionRule rule;
+    quint8 startStatus = 0;
+    bool filled = false;
+    bool reminderOn = false; // OrgIsReminderOn
+    bool hasReminderTime = false;
+    bool hasStartDay = false;
+    enum EAt : quint8 { AtNone, AtWrongType, AtTime } at = AtNone;
+
+    static SOrgTaskFacts Decode(const COrgItem& task);
+};
+// The facts of a task: those kept on the item while they still belong to its variables and start,
+// else decoded now and kept.
+SOrgTaskFacts OrgTaskFacts(const COrgItem& task);
 
 // Whether the task is shown on that day: a task that does not repeat on its start day only (not on
 // the later days it spans); a repeating one only when repetitions are asked for and it occurs.

@@ -9,6 +9,7 @@
 #include "store/relation.h"
 
 #include <QStringList>
+#include <array>
 
 // Flags word bits that still mean something.
 constexpr quint32 kOrgLegacyPriorityLow = 0x1;
@@ -73,6 +74,13 @@ public:
         m_reminderDismissedAt = when;
     }
 
+    // In memory only: room for what the scheduling code decodes from a task's variables and start
+    // (its repetition and reminder), so that the reminder scan and the calendar do not read the
+    // variables of every task on every pass. The scheduling code keys what it keeps by
+    // Vars().Version() and the start; a copy of the item takes it along with both.
+    using CScheduleSlot = std::array<quint64, 10>;
+    CScheduleSlot& ScheduleSlot() const { return m_scheduleSlot; }
+
     // Kept and stored, never interpreted.
     QString m_reservedText[3];
     qint32 m_reservedNumber[3] = {0, 0, 0};
@@ -89,14 +97,17 @@ public:
     void UpgradeSetPriority(quint8 priority) { m_priority = priority; }
 
 private:
+    // What the reminder scan and the calendar read of every task lies together, beside the
+    // variables' version, so that a pass over a large database touches few lines of each item.
     int m_type = OrgItemUndefined;
-    QStringList m_folders;
-    COrgByteMem m_body;
     mutable quint32 m_legacyFlags = kOrgLegacyPriorityNormal;
     quint8 m_completion = 0;
+    mutable quint8 m_priority = 50;
     COrgDateTime m_taskStart;
     COrgDateTime m_taskEnd;
-    mutable quint8 m_priority = 50;
+    mutable CScheduleSlot m_scheduleSlot{};
+    QStringList m_folders;
+    COrgByteMem m_body;
     COrgRelationList m_relations;
 
     // The relations text as read, written back unchanged while the relations are unchanged.

@@ -2,9 +2,13 @@
 
 #include "store/archive.h"
 
+#include <atomic>
 #include <stdexcept>
+#include <utility>
 
 namespace {
+std::atomic<quint64> g_lastVersion{0};
+
 void CheckIndex(int index, int count) {
     if (index < 0 || index >= count)
         throw std::invalid_argument("COrgVarSet index out of range");
@@ -16,8 +20,28 @@ const QString& COrgVarSet::GetNameAt(int index) const {
     return m_names[index];
 }
 
+void COrgVarSet::Changed() {
+    m_version = g_lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+COrgVarSet::COrgVarSet(COrgVarSet&& other) noexcept
+    : m_names(std::move(other.m_names)), m_values(std::move(other.m_values)), m_version(other.m_version) {
+    other.Changed();
+}
+
+COrgVarSet& COrgVarSet::operator=(COrgVarSet&& other) noexcept {
+    if (this != &other) {
+        m_names = std::move(other.m_names);
+        m_values = std::move(other.m_values);
+        m_version = other.m_version;
+        other.Changed();
+    }
+    return *this;
+}
+
 COrgVar& COrgVarSet::GetAt(int index) {
     CheckIndex(index, GetCount());
+    Changed();
     return m_values[static_cast<size_t>(index)];
 }
 
@@ -40,6 +64,8 @@ int COrgVarSet::FindIndex(const QString& name, int start) const {
 
 COrgVar* COrgVarSet::Find(const QString& name) {
     const int index = FindIndex(name);
+    if (index >= 0)
+        Changed();
     return index < 0 ? nullptr : &m_values[static_cast<size_t>(index)];
 }
 
@@ -54,6 +80,7 @@ COrgVar COrgVarSet::Get(const QString& name) const {
 }
 
 COrgVar& COrgVarSet::Add(const QString& name, const COrgVar& var) {
+    Changed();
     m_names.append(name);
     m_values.push_back(var);
     return m_values.back();
@@ -71,6 +98,7 @@ COrgVar& COrgVarSet::Set(const QString& name, const COrgVar& var, bool alwaysAdd
 
 void COrgVarSet::RemoveAt(int index) {
     CheckIndex(index, GetCount());
+    Changed();
     m_names.removeAt(index);
     m_values.erase(m_values.begin() + index);
 }
@@ -84,6 +112,7 @@ bool COrgVarSet::Remove(const QString& name) {
 }
 
 void COrgVarSet::RemoveAll() {
+    Changed();
     m_names.clear();
     m_values.clear();
 }
@@ -139,6 +168,11 @@ void COrgVarSet::Serialize(COrgArchive& ar) {
     }
     ar.CheckCount(count, 6); // a name of at least one byte and a variable of at least five
     RemoveAll();
+    // Numbered again when done: a failed read may leave it half filled.
+    struct SRenumber {
+        COrgVarSet* set;
+        ~SRenumber() { set->Changed(); }
+    } renumber{this};
     m_names.reserve(count);
     m_values.reserve(count);
     for (quint32 i = 0; i < count; ++i) {

@@ -9,6 +9,13 @@
 
 class COrgVarSet {
 public:
+    COrgVarSet() = default;
+    COrgVarSet(const COrgVarSet&) = default;
+    COrgVarSet& operator=(const COrgVarSet&) = default;
+    // A set moved from is left with a number of its own (see Version).
+    COrgVarSet(COrgVarSet&& other) noexcept;
+    COrgVarSet& operator=(COrgVarSet&& other) noexcept;
+
     int GetCount() const { return static_cast<int>(m_values.size()); }
     const QString& GetNameAt(int index) const;
     COrgVar& GetAt(int index);
@@ -47,7 +54,17 @@ public:
     bool operator==(const COrgVarSet& other) const;
     bool operator!=(const COrgVarSet& other) const { return !(*this == other); }
 
+    // Says what the set holds without looking at it: every change, and every access that could
+    // change a variable (the non-const Find and GetAt), gives the set a number no other change
+    // in the process ever had; a copy keeps the number of what it copied. So two sets with the
+    // same version hold the same variables, and whatever was worked out from a set stays right
+    // while its version stays. (Keep no pointer from a non-const Find to write through later.)
+    quint64 Version() const { return m_version; }
+
 private:
+    void Changed();
+
     QStringList m_names;
     std::vector<COrgVar> m_values;
+    quint64 m_version = 0;
 };

@@ -7,7 +7,7 @@
 #include "store/document.h"
 #include "store/folder_path.h"
 #include "store/item.h"
-#include "views/list_rows.h"
+#include "views/calendar_boxes.h"
 
 #include <algorithm>
 #include <mutex>
@@ -76,12 +76,13 @@ std::vector<std::vector<SOrgAgendaOccurrence>> OrgAgendaOccurrences(const SOrgAg
     const QString folder = OrgNormalizeFolderPath(request.folder);
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
     std::vector<std::vector<STaskOfDay>> perDay(static_cast<size_t>(days));
-    const std::vector<const COrgItem*> tasks = OrgListCollectItems(doc, folder, OrgItemTask, request.shown);
+    const qint64 lastDay = firstDay + days - 1;
+    const std::vector<const COrgItem*> tasks =
+        OrgCalendarCandidates(doc, folder, firstDay, lastDay, request.shown);
     std::vector<COrgOccurrenceDay> dayInfo;
     dayInfo.reserve(static_cast<size_t>(days));
     for (int i = 0; i < days; ++i)
         dayInfo.emplace_back(OrgDayAt(firstDay + i));
-    const qint64 lastDay = firstDay + days - 1;
     for (const COrgItem* task : tasks) {
         qint64 startDay = 0;
         if (!OrgDayNumber(task->GetTaskStart(), startDay))

@@ -1,10 +1,13 @@
 #include "views/calendar_boxes.h"
 
 #include "base/date_math.h"
+#include "store/document.h"
+#include "store/folder_path.h"
 #include "store/item.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 COrgCalendarRange::COrgCalendarRange(qint64 firstDayNumber, int dayCount) : m_first(firstDayNumber) {
     dayCount = std::max(dayCount, 0);
@@ -38,6 +41,37 @@ bool MayShowWithin(const COrgItem& task, qint64 first, qint64 last) {
 }
 
 } // namespace
+
+std::vector<const COrgItem*> OrgCalendarCandidates(COrgDocument* doc, const QString& folderPath, qint64 first,
+                                                   qint64 last,
+                                                   const std::function<bool(const COrgItem&)>& shown) {
+    std::vector<const COrgItem*> tasks;
+    doc = OrgDocOrCurrent(doc);
+    if (!doc)
+        return tasks;
+    std::lock_guard<std::recursive_mutex> lock(doc->Lock());
+    // The folder test of the lists (OrgListCollectItems), asked in the same order of conditions.
+    const QString folder = OrgNormalizeFolderPath(folderPath);
+    const bool everywhere = folder == QLatin1String("\\");
+    const int count = doc->GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        const COrgItem& item = doc->GetItemAt(i);
+        if (item.GetType() != OrgItemTask)
+            continue;
+        if (!MayShowWithin(item, first, last) && !OrgIsRepeating(item))
+            continue;
+        if (!everywhere) {
+            const QStringList& paths = item.GetFolders();
+            if (std::none_of(paths.begin(), paths.end(),
+                             [&](const QString& path) { return OrgFolderPathIsAtOrBelow(path, folder); }))
+                continue;
+        }
+        if (shown && !shown(item))
+            continue;
+        tasks.push_back(&item);
+    }
+    return tasks;
+}
 
 void OrgForEachTaskAppearance(const COrgItem& task, const COrgCalendarRange& range,
                               const std::function<void(const SOrgTaskAppearance&)>& visit) {

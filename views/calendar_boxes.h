@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class COrgDocument;
 class COrgItem;
 
 // One task on one day of a view.
@@ -63,6 +64,16 @@ private:
     qint64 m_first;
     std::vector<COrgOccurrenceDay> m_days;
 };
+
+// The tasks the calendar views consider for the days first to last: in store order, those that
+// OrgListCollectItems gives for the folder and the filter, less the ones that do not repeat and lie
+// more than a day away from the range (OrgForEachTaskAppearance gives those no day, and the
+// agenda and the bold days none either). They are turned away first, from their stored times, so
+// that the folder paths and the filter are looked at only for the few that remain. The caller
+// holds the document lock while it uses them.
+std::vector<const COrgItem*> OrgCalendarCandidates(COrgDocument* doc, const QString& folderPath, qint64 first,
+                                                   qint64 last,
+                                                   const std::function<bool(const COrgItem&)>& shown = {});
 
 // Calls visit for every day of the range on which the task gets a box, in day order:
 //  - a task that does not repeat and starts and ends on different dates on every day from its

@@ -5,7 +5,6 @@
 #include "base/trace.h"
 #include "store/document.h"
 #include "store/item.h"
-#include "views/list_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +195,8 @@ void COrgCalendarDayView::Refresh(COrgDocument* doc) {
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
-    const std::vector<const COrgItem*> tasks = OrgListCollectItems(doc, m_folder, OrgItemTask, m_filter);
+    const std::vector<const COrgItem*> tasks =
+        OrgCalendarCandidates(doc, m_folder, m_firstDay, m_firstDay + m_daysShown - 1, m_filter);
 
     const COrgCalendarRange range(m_firstDay, m_daysShown);
     const int dayHeight = DayHeight();

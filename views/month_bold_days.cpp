@@ -5,7 +5,6 @@
 #include "store/document.h"
 #include "store/item.h"
 #include "views/calendar_boxes.h"
-#include "views/list_rows.h"
 
 #include <algorithm>
 #include <mutex>
@@ -46,7 +45,8 @@ std::vector<SOrgMonthDayMask> OrgUpdateMonthCalendarCtrlDaysState(const COrgDate
         const COrgDateTime lowest = OrgDayAt(firstDay);
         const COrgDateTime highest = OrgDayAt(lastDay + 1);
         const COrgCalendarRange range(monthsFirstDay, dayCount);
-        const std::vector<const COrgItem*> tasks = OrgListCollectItems(doc, folderPath, OrgItemTask);
+        const std::vector<const COrgItem*> tasks =
+            OrgCalendarCandidates(doc, folderPath, monthsFirstDay, monthsLastDay);
         for (const COrgItem* task : tasks) {
             if (boldCount == dayCount)
                 break; // nothing left to find

@@ -6,7 +6,6 @@
 #include "store/document.h"
 #include "store/item.h"
 #include "store/item_compare.h"
-#include "views/list_rows.h"
 
 #include <algorithm>
 #include <mutex>
@@ -150,10 +149,11 @@ void COrgMonthView::Refresh(COrgDocument* doc) {
     }
     RefreshDone();
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
-    const std::vector<const COrgItem*> tasks = OrgListCollectItems(doc, m_folder, OrgItemTask, m_filter);
     qint64 firstDay = 0;
     OrgDayNumber(FirstDisplayedDay(), firstDay);
     const int cellCount = CellCount();
+    const std::vector<const COrgItem*> tasks =
+        OrgCalendarCandidates(doc, m_folder, firstDay, firstDay + cellCount - 1, m_filter);
     const COrgCalendarRange range(firstDay, cellCount);
 
     // Where each task shows first, then only the tasks that show are sorted: a grid of weeks

@@ -287,3 +287,51 @@ TEST(VarBinary, HostileInputIsRejected) {
     COrgVar var;
     EXPECT_THROW(var.Serialize(ar), COrgArchiveError);
 }
+
+// What is worked out from a set is kept while its version stays, so every change must move it,
+// a copy must keep it, and two different sets must never share one.
+TEST(VarSetVersion, MovesOnEveryChangeAndTravelsWithCopies) {
+    COrgVarSet set;
+    set.SetString(QStringLiteral("a"), QStringLiteral("1"));
+    quint64 version = set.Version();
+    const auto moved = [&] {
+        const bool changed = set.Version() != version;
+        version = set.Version();
+        return changed;
+    };
+    const COrgVarSet& constSet = set;
+    constSet.Find(QStringLiteral("A"));
+    constSet.GetString(QStringLiteral("a"));
+    EXPECT_FALSE(moved()) << "reading";
+    set.SetString(QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_TRUE(moved()) << "Set";
+    set.Add(QStringLiteral("b"), COrgVar(qint64(3)));
+    EXPECT_TRUE(moved()) << "Add";
+    set.Find(QStringLiteral("b"));
+    EXPECT_TRUE(moved()) << "a pointer to write through";
+    set.GetAt(0);
+    EXPECT_TRUE(moved()) << "a reference to write through";
+    set.Remove(QStringLiteral("b"));
+    EXPECT_TRUE(moved()) << "Remove";
+    COrgVarSet copy = set;
+    EXPECT_EQ(copy.Version(), set.Version());
+    copy.SetInt64(QStringLiteral("c"), 1);
+    set.SetInt64(QStringLiteral("c"), 2);
+    EXPECT_NE(copy.Version(), set.Version()) << "two sets changed apart";
+    const quint64 copyVersion = copy.Version();
+    COrgArchive out;
+    copy.Serialize(out);
+    EXPECT_EQ(copy.Version(), copyVersion) << "writing changes nothing";
+    const QByteArray bytes = out.Data();
+    COrgArchive in(bytes);
+    set.Serialize(in);
+    EXPECT_TRUE(moved()) << "read from a file";
+    EXPECT_EQ(set, copy);
+    set.RemoveAll();
+    EXPECT_TRUE(moved()) << "RemoveAll";
+    set.SetInt64(QStringLiteral("d"), 4);
+    version = set.Version();
+    COrgVarSet taken = std::move(set);
+    EXPECT_EQ(taken.Version(), version) << "the variables keep their number";
+    EXPECT_TRUE(moved()) << "what is left behind gets another";
+}
