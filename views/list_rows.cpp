@@ -86,12 +86,14 @@ SOrgColumnClickResult COrgItemListRows::ColumnClick(int column) {
 void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
     m_indexValid = false;
     m_rowOf.clear();
+    m_sorted = !m_sortVariable.isEmpty() && OrgColumnListFind(m_columns, m_sortVariable) >= 0;
+    // Most refills follow a change to a few items, or to none.
+    if (m_sorted && RefillFromHint(items))
+        return;
+    m_guidsFollowHint = false;
     QStringList guids;
     guids.reserve(static_cast<qsizetype>(items.size()));
-    m_sorted = !m_sortVariable.isEmpty() && OrgColumnListFind(m_columns, m_sortVariable) >= 0;
-    if (m_sorted && RefillFromHint(items, guids)) {
-        // Done: most refills follow a change to a few items, or to none.
-    } else if (m_sorted) {
+    if (m_sorted) {
         std::vector<int> earlier;
         const std::vector<int> input = HintedOrder(items, earlier);
         // Items are read in store order, which is the order of their memory, and only then put
@@ -121,6 +123,7 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
                 guids << std::move(guidOf[index]);
         }
         m_hintKeys.swap(byItem);
+        m_guidsFollowHint = std::find(items.begin(), items.end(), nullptr) == items.end();
         // A hint is matched by addresses in order; lists given in another order keep none.
         if (!std::is_sorted(items.begin(), items.end(), std::less<const COrgItem*>()))
             m_hintItems.clear();
@@ -135,21 +138,30 @@ void COrgItemListRows::Refill(const std::vector<const COrgItem*>& items) {
     m_guids.swap(guids);
 }
 
-bool COrgItemListRows::RefillFromHint(const std::vector<const COrgItem*>& items, QStringList& guids) {
+bool COrgItemListRows::RefillFromHint(const std::vector<const COrgItem*>& items) {
     const size_t count = items.size();
-    if (count == 0 || m_hintVariable != m_sortVariable || m_hintAscending != m_ascending ||
-        m_hintItems != items || m_hintOrder.size() != count || m_hintKeys.size() != count)
+    if (count == 0 || !m_guidsFollowHint || m_guids.size() != static_cast<qsizetype>(count) ||
+        m_hintVariable != m_sortVariable || m_hintAscending != m_ascending || m_hintItems != items ||
+        m_hintOrder.size() != count || m_hintKeys.size() != count)
         return false;
-    // Which values changed, reading the items in store order (the order of their memory).
+    // Which values changed, reading the items in store order (the order of their memory). The
+    // rows keep their GUID texts where the items still hold the same ones: copying a hundred
+    // thousand of them again costs more than the rest of the refill.
     std::vector<int> changed;
     std::vector<char> isChanged(count, 0);
-    std::vector<QString> guidOf(count);
+    std::vector<char> guidKept(count, 1);
+    bool allGuidsKept = true;
     for (size_t i = 0; i < count; ++i) {
         const COrgItem* item = items[i];
         // A gone item's key is equal to every other, which no insertion can honour.
         if (!item)
             return false;
-        guidOf[i] = item->GetGuid();
+        const QString& shown = m_guids.at(m_hintRows[i]);
+        const QString& guid = item->GetGuid();
+        if (shown.constData() != guid.constData() || shown.size() != guid.size()) {
+            guidKept[i] = 0;
+            allGuidsKept = false;
+        }
         if (m_hintKeys[i].StillFits(*item, m_sortVariable))
             continue;
         COrgSortKey key(*item, m_sortVariable);
@@ -162,6 +174,8 @@ bool COrgItemListRows::RefillFromHint(const std::vector<const COrgItem*>& items,
     // Past a few changes a whole sort costs no more.
     if (changed.size() > count / 8)
         return false;
+    if (changed.empty() && allGuidsKept)
+        return true; // the rows as they stand are the answer
     // The order a whole sort would give: by value, and rows of equal value in the order they had,
     // which is the order the sort would have met them in.
     const auto compare = [this](int a, int b) {
@@ -196,11 +210,19 @@ bool COrgItemListRows::RefillFromHint(const std::vector<const COrgItem*>& items,
         from = low;
     }
     order.insert(order.end(), kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end());
+    QStringList guids;
+    guids.reserve(static_cast<qsizetype>(count));
     for (size_t row = 0; row < count; ++row) {
-        m_hintRows[order[row]] = static_cast<int>(row);
-        guids << std::move(guidOf[order[row]]);
+        const int index = order[row];
+        if (guidKept[index])
+            guids << std::move(m_guids[m_hintRows[index]]);
+        else
+            guids << items[index]->GetGuid();
     }
+    for (size_t row = 0; row < count; ++row)
+        m_hintRows[order[row]] = static_cast<int>(row);
     m_hintOrder.swap(order);
+    m_guids.swap(guids);
     return true;
 }
 

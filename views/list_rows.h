@@ -114,7 +114,7 @@ private:
     // when few of their values changed: the rows that kept their values stay in their order and
     // the others are put in among them. False, having changed nothing but refreshed keys, when
     // that does not apply.
-    bool RefillFromHint(const std::vector<const COrgItem*>& items, QStringList& guids);
+    bool RefillFromHint(const std::vector<const COrgItem*>& items);
 
     int m_listType;
     COrgColumnList m_columns;
@@ -131,6 +131,7 @@ private:
     std::vector<COrgSortKey> m_hintKeys; // the key each was sorted by
     QString m_hintVariable;
     bool m_hintAscending = true;
+    bool m_guidsFollowHint = false; // the rows are those of the last sorted refill
     // GUID (letter case ignored) to row, made on first use after a refill.
     mutable QHash<SOrgGuidKey, int> m_rowOf;
     mutable bool m_indexValid = false;
