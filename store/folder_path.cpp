@@ -15,6 +15,16 @@ bool OrgFolderPathIsAtOrBelow(const QString& path, const QString& folder) {
            path.startsWith(folder, Qt::CaseInsensitive);
 }
 
+bool OrgFolderPathsShowIn(const QStringList& paths, const QString& folder) {
+    if (folder == QLatin1String("\\"))
+        return true;
+    for (const QString& path : paths) {
+        if (OrgFolderPathIsAtOrBelow(path, folder))
+            return true;
+    }
+    return false;
+}
+
 QString OrgFolderPathParent(const QString& path) {
     const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
     return cut < 0 ? QString() : path.left(cut);

@@ -3,10 +3,14 @@
 // unique without regard to case, so paths compare that way too.
 
 #include <QString>
+#include <QStringList>
 
 bool OrgFolderPathsEqual(const QString& a, const QString& b);
 // True when path is folder itself or lies inside it (a prefix at a backslash boundary).
 bool OrgFolderPathIsAtOrBelow(const QString& path, const QString& folder);
+// Whether an item filed in paths shows in folder (a normalised path) and its subfolders: the
+// root shows every item, filed anywhere or nowhere, without its paths being read.
+bool OrgFolderPathsShowIn(const QStringList& paths, const QString& folder);
 // The part before the last backslash ("\Work" for "\Work\x", "" for "\Work").
 QString OrgFolderPathParent(const QString& path);
 // The last title of a path.

@@ -52,7 +52,6 @@ std::vector<const COrgItem*> OrgCalendarCandidates(COrgDocument* doc, const QStr
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
     // The folder test of the lists (OrgListCollectItems), asked in the same order of conditions.
     const QString folder = OrgNormalizeFolderPath(folderPath);
-    const bool everywhere = folder == QLatin1String("\\");
     const int count = doc->GetItemCount();
     for (int i = 0; i < count; ++i) {
         const COrgItem& item = doc->GetItemAt(i);
@@ -60,12 +59,8 @@ std::vector<const COrgItem*> OrgCalendarCandidates(COrgDocument* doc, const QStr
             continue;
         if (!MayShowWithin(item, first, last) && !OrgIsRepeating(item))
             continue;
-        if (!everywhere) {
-            const QStringList& paths = item.GetFolders();
-            if (std::none_of(paths.begin(), paths.end(),
-                             [&](const QString& path) { return OrgFolderPathIsAtOrBelow(path, folder); }))
-                continue;
-        }
+        if (!OrgFolderPathsShowIn(item.GetFolders(), folder))
+            continue;
         if (shown && !shown(item))
             continue;
         tasks.push_back(&item);

@@ -18,20 +18,14 @@ std::vector<const COrgItem*> OrgListCollectItems(COrgDocument* doc, const QStrin
         return items;
     std::lock_guard<std::recursive_mutex> lock(doc->Lock());
     const QString folder = OrgNormalizeFolderPath(folderPath);
-    // The root holds every item; checking each of its paths would only cost time.
-    const bool everywhere = folder == QLatin1String("\\");
     const int count = doc->GetItemCount();
     items.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const COrgItem& item = doc->GetItemAt(i);
         if (itemType != 0 && item.GetType() != itemType)
             continue;
-        if (!everywhere) {
-            const QStringList& paths = item.GetFolders();
-            if (std::none_of(paths.begin(), paths.end(),
-                             [&](const QString& path) { return OrgFolderPathIsAtOrBelow(path, folder); }))
-                continue;
-        }
+        if (!OrgFolderPathsShowIn(item.GetFolders(), folder))
+            continue;
         if (shown && !shown(item))
             continue;
         items.push_back(&item);

@@ -5,9 +5,11 @@
 #include "schedule/schedule_fixtures.h"
 #include "store/archive.h"
 #include "store/item_compare.h"
+#include "support/sequence.h"
 #include "views/calendar_boxes.h"
 
 #include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,32 +96,13 @@ bool RefIsDue(const COrgItem& item, const COrgDateTime& now) {
 
 // --- Generated tasks ---------------------------------------------------------------------------
 
-class CRng {
-public:
-    explicit CRng(quint64 seed) : m_state(seed) {}
-    quint64 Next() {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return static_cast<int>(Next() % static_cast<quint64>(bound)); }
-    template <typename T, size_t N>
-    const T& Pick(const T (&values)[N]) {
-        return values[Below(static_cast<int>(N))];
-    }
-
-private:
-    quint64 m_state;
-};
-
 const COrgDateTime kBase = At(2024, 6, 10);
 
 // A task with the variables the editors write, and now and then what only other programs or old
 // files leave: types in other letter cases or unknown, zero, negative and oversized counts, month
 // days no month has, a postponement of the wrong type, starts with fractions of seconds, invalid,
 // null or before 1900.
-COrgItem MakeTask(CRng& rng, int i) {
+COrgItem MakeTask(COrgTestSequence& rng, int i) {
     static const char* const kTypes[] = {"day(s)", "week(s)", "year(s)", "weekly", "monthly", "Weekly",
                                          "DAY(S)", "none",    "None",    "bogus",  nullptr};
     static const qint64 kCounts[] = {1, 1, 2, 3, 7, 0, -3, (qint64(1) << 40) + 3, -1};
@@ -246,7 +229,7 @@ std::vector<std::pair<int, QString>> Appearances(const COrgItem& task, qint64 fi
 } // namespace
 
 TEST(TaskFacts, OccurrencesEqualTheRuleReadFromTheVariables) {
-    CRng rng(18);
+    COrgTestSequence rng(18);
     for (int i = 0; i < 600; ++i) {
         const COrgItem task = MakeTask(rng, i);
         // Twice: decoded, then kept.
@@ -258,7 +241,7 @@ TEST(TaskFacts, OccurrencesEqualTheRuleReadFromTheVariables) {
 }
 
 TEST(TaskFacts, CalendarAppearancesEqualTheDayByDayRule) {
-    CRng rng(1818);
+    COrgTestSequence rng(1818);
     for (int i = 0; i < 400; ++i) {
         const COrgItem task = MakeTask(rng, i);
         const qint64 first = BaseDay() - 20 - rng.Below(100);
@@ -268,7 +251,7 @@ TEST(TaskFacts, CalendarAppearancesEqualTheDayByDayRule) {
 }
 
 TEST(TaskFacts, DueSetAndOrderEqualTheRuleReadFromTheVariables) {
-    CRng rng(4518);
+    COrgTestSequence rng(4518);
     COrgDocument doc;
     for (int i = 0; i < 1500; ++i)
         doc.AddItem(MakeTask(rng, i));

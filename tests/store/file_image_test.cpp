@@ -3,6 +3,7 @@
 #include "platform/fake_desktop.h"
 #include "store/archive.h"
 #include "store/document.h"
+#include "support/sequence.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -13,28 +14,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
-// Same seed, same sequence: the generated documents never change.
-class CSequence {
-public:
-    explicit CSequence(quint64 seed) : m_state(seed) {}
-    quint64 Next() {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return int(Next() % quint64(bound)); }
-
-private:
-    quint64 m_state;
-};
-
-QString Text(CSequence& random, int length) {
+QString Text(COrgTestSequence& random, int length) {
     // Letters, a few outside Latin-1 and a surrogate pair, so every byte of a UTF-16 unit matters.
     static const char16_t kUnits[] = u"abcdefghijklmnopqrstuvwxyz ABCXYZ0123456789ąęłżźéö€Жя\U0001F600";
     const int units = int(sizeof kUnits / sizeof kUnits[0]) - 1;
@@ -48,7 +34,7 @@ QString Text(CSequence& random, int length) {
 // A database with every kind of content the file holds, several megabytes of it at the default
 // size, so that blocks are written and read across every kind of boundary. No clock is read.
 void Generate(COrgDocument& doc, int items) {
-    CSequence random(0xF11E0000ULL + quint64(items));
+    COrgTestSequence random(0xF11E0000ULL + quint64(items));
     doc.m_documentNumber = 4242;
     doc.m_reservedText[0] = Text(random, 12);
     doc.m_reservedNumber[1] = -7;

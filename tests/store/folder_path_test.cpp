@@ -27,3 +27,13 @@ TEST(FolderPath, EqualityAndBelowIgnoreLetterCaseOnly) {
         EXPECT_EQ(OrgFolderPathIsAtOrBelow(path, folder), c.atOrBelow) << c.path << " / " << c.folder;
     }
 }
+
+TEST(FolderPath, AnItemShowsInAFolderHoldingOneOfItsPaths) {
+    const QStringList filed = {"\\Home\\Garden", "\\Work"};
+    EXPECT_TRUE(OrgFolderPathsShowIn(filed, "\\work"));
+    EXPECT_TRUE(OrgFolderPathsShowIn(filed, "\\Home"));
+    EXPECT_FALSE(OrgFolderPathsShowIn(filed, "\\Home\\Garden\\Shed"));
+    EXPECT_FALSE(OrgFolderPathsShowIn({}, "\\Work"));
+    // The root shows everything, an item filed nowhere too.
+    EXPECT_TRUE(OrgFolderPathsShowIn({}, "\\"));
+}
