@@ -81,7 +81,9 @@ void COrgArchive::Fill(qsizetype size) {
     const qsizetype capacity = std::max(kReadBlock, size);
     if (m_data.size() < capacity) {
         QByteArray larger(capacity, Qt::Uninitialized);
-        std::memcpy(larger.data(), m_buffer + m_pos, size_t(kept));
+        // Before the first read there is no buffer at all, and nothing to keep from it.
+        if (kept)
+            std::memcpy(larger.data(), m_buffer + m_pos, size_t(kept));
         m_data = std::move(larger);
     } else if (kept) {
         std::memmove(m_data.data(), m_buffer + m_pos, size_t(kept));
