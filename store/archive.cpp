@@ -490,25 +490,14 @@ void COrgArchive::Count(quint32& value) {
 }
 
 void COrgArchive::StringArray(QStringList& value) {
-    quint32 n = static_cast<quint32>(value.size());
-    Count(n);
-    if (m_storing) {
-        for (const QString& s : std::as_const(value))
-            WriteString(s);
-        return;
-    }
-    CheckCount(n, 1);
-    QStringList list;
-    list.reserve(n);
-    for (quint32 i = 0; i < n; ++i) {
-        QString s;
-        String(s);
-        list.append(std::move(s));
-    }
-    value = std::move(list);
+    StringList(value, &COrgArchive::String);
 }
 
 void COrgArchive::SharedStringArray(QStringList& value) {
+    StringList(value, &COrgArchive::SharedString);
+}
+
+void COrgArchive::StringList(QStringList& value, void (COrgArchive::*readOne)(QString&)) {
     quint32 n = static_cast<quint32>(value.size());
     Count(n);
     if (m_storing) {
@@ -521,7 +510,7 @@ void COrgArchive::SharedStringArray(QStringList& value) {
     list.reserve(n);
     for (quint32 i = 0; i < n; ++i) {
         QString s;
-        SharedString(s);
+        (this->*readOne)(s);
         list.append(std::move(s));
     }
     value = std::move(list);

@@ -104,6 +104,8 @@ public:
     static constexpr int kMaxDepth = 2048;
 
 private:
+    // A count, then the strings, each read by readOne (shared or not; written alike).
+    void StringList(QStringList& value, void (COrgArchive::*readOne)(QString&));
     // Makes size bytes readable at m_pos (they are, unless a block must be read first).
     void Need(qsizetype size) {
         if (size > m_bufferSize - m_pos || size < 0)

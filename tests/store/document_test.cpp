@@ -44,20 +44,6 @@ void Fill(COrgDocument& doc) {
     doc.AddItem(COrgTestItem(OrgItemToDo, "Buy milk"));
 }
 
-void ExpectSameContent(COrgDocument& a, COrgDocument& b) {
-    EXPECT_EQ(a.Vars(), b.Vars());
-    EXPECT_EQ(a.Tree(), b.Tree());
-    ASSERT_EQ(a.GetItemCount(), b.GetItemCount());
-    for (int i = 0; i < a.GetItemCount(); ++i)
-        EXPECT_EQ(a.GetItemAt(i), b.GetItemAt(i)) << i;
-    EXPECT_EQ(a.m_documentNumber, b.m_documentNumber);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(a.m_reservedText[i], b.m_reservedText[i]);
-        EXPECT_EQ(a.m_reservedNumber[i], b.m_reservedNumber[i]);
-        EXPECT_EQ(a.m_reservedByte[i], b.m_reservedByte[i]);
-    }
-}
-
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -94,7 +80,7 @@ TEST_F(DocumentTest, RoundTripFieldByFieldAndByteForByte) {
     ASSERT_TRUE(doc.Save(Path("a.organizer")));
     COrgDocument back;
     ASSERT_TRUE(back.Load(Path("a.organizer")));
-    ExpectSameContent(doc, back);
+    OrgTestExpectSameDocument(doc, back);
     ASSERT_TRUE(back.Save(Path("b.organizer")));
     EXPECT_EQ(OrgReadFileBytes(Path("a.organizer")), OrgReadFileBytes(Path("b.organizer")));
     EXPECT_TRUE(m_ui.Messages().isEmpty());
@@ -121,7 +107,7 @@ TEST_F(DocumentTest, FolderOrMainFileOpenTheSameDatabase) {
     ASSERT_TRUE(byFolder.Load(Path("db")));
     ASSERT_TRUE(byFile.Load(Path("db/_main_data.organizer")));
     EXPECT_EQ(byFolder.GetMainFilePath(), byFile.GetMainFilePath());
-    ExpectSameContent(byFolder, byFile);
+    OrgTestExpectSameDocument(byFolder, byFile);
 }
 
 TEST_F(DocumentTest, MissingAndEmptyFiles) {
@@ -260,7 +246,7 @@ TEST_F(DocumentTest, EncryptedDatabase) {
     COrgDocument back;
     ASSERT_TRUE(OrgLoadDocument(back, Path("")));
     EXPECT_EQ(back.GetPassword(), QStringLiteral("secret"));
-    ExpectSameContent(doc, back);
+    OrgTestExpectSameDocument(doc, back);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"_main_data.organizer"});
 
     // Cancel: fails without a message. A wrong password: its text, and the open database stays.

@@ -133,20 +133,6 @@ QByteArray Md5(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
-void ExpectSameDocument(const COrgDocument& a, const COrgDocument& b) {
-    EXPECT_EQ(a.Vars(), b.Vars());
-    EXPECT_EQ(a.Tree(), b.Tree());
-    ASSERT_EQ(a.GetItemCount(), b.GetItemCount());
-    for (int i = 0; i < a.GetItemCount(); ++i)
-        ASSERT_EQ(a.GetItemAt(i), b.GetItemAt(i)) << i;
-    EXPECT_EQ(a.m_documentNumber, b.m_documentNumber);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(a.m_reservedText[i], b.m_reservedText[i]);
-        EXPECT_EQ(a.m_reservedNumber[i], b.m_reservedNumber[i]);
-        EXPECT_EQ(a.m_reservedByte[i], b.m_reservedByte[i]);
-    }
-}
-
 class FileImageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -198,7 +184,7 @@ TEST_F(FileImageTest, StreamedLoadGivesTheDocumentOfTheWholeImage) {
     ASSERT_TRUE(fromImage.FromBytes(bytes));
     COrgDocument fromFile;
     ASSERT_TRUE(fromFile.Load(path));
-    ExpectSameDocument(fromFile, fromImage);
+    OrgTestExpectSameDocument(fromFile, fromImage);
     EXPECT_EQ(fromFile.GetMainFilePath(), path);
     // And it saves back to the same bytes.
     ASSERT_TRUE(fromFile.Save(Path(QStringLiteral("again.organizer"))));
@@ -299,7 +285,7 @@ TEST_F(FileImageTest, AFailingDeviceIsToldFromAShortFile) {
     EXPECT_EQ(ar.Remaining(), 0);
     COrgDocument fromImage;
     ASSERT_TRUE(fromImage.FromBytes(bytes));
-    ExpectSameDocument(back, fromImage);
+    OrgTestExpectSameDocument(back, fromImage);
 }
 
 // Writing into a sink that refuses stops the save; the file that was there stays as it was.

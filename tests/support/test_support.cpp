@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <gtest/gtest.h>
 
 QString OrgTestDataPath(const QString& name) {
     return QStringLiteral(DIVAVEVIV_TEST_DATA "/") + name;
@@ -84,4 +85,18 @@ QByteArray OrgTestSilentWave() {
     le32(samples);
     wave += QByteArray(samples, char(0x80));
     return wave;
+}
+
+void OrgTestExpectSameDocument(const COrgDocument& a, const COrgDocument& b) {
+    EXPECT_EQ(a.Vars(), b.Vars());
+    EXPECT_EQ(a.Tree(), b.Tree());
+    ASSERT_EQ(a.GetItemCount(), b.GetItemCount());
+    for (int i = 0; i < a.GetItemCount(); ++i)
+        ASSERT_EQ(a.GetItemAt(i), b.GetItemAt(i)) << i;
+    EXPECT_EQ(a.m_documentNumber, b.m_documentNumber);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a.m_reservedText[i], b.m_reservedText[i]);
+        EXPECT_EQ(a.m_reservedNumber[i], b.m_reservedNumber[i]);
+        EXPECT_EQ(a.m_reservedByte[i], b.m_reservedByte[i]);
+    }
 }

@@ -17,6 +17,8 @@ QByteArray OrgHex(const char* text);
 QByteArray OrgReadFileBytes(const QString& path);
 // Writes a whole file; false on failure.
 bool OrgWriteFileBytes(const QString& path, const QByteArray& bytes);
+// Expects two documents to hold the same: variables, folder tree, items in order, header fields.
+void OrgTestExpectSameDocument(const COrgDocument& a, const COrgDocument& b);
 // The program's current database, emptied, its main file placed in folder (nothing is written).
 COrgDocument* OrgTestFreshCurrentDoc(const QString& folder);
 
