@@ -132,11 +132,6 @@ int UsageError(const QString& why) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // With TZ unset, the C library looks at /etc/localtime again on every local-time conversion,
-    // a file system call each, and an import stamps a hundred thousand new items. This names the
-    // same zone (Qt takes it for the system's own), and it is read once.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
 

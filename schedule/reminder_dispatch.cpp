@@ -4,6 +4,7 @@
 #include "base/options.h"
 #include "schedule/reminders.h"
 #include "store/document.h"
+#include "store/guid_key.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,18 +19,10 @@ std::mutex g_groupingLock;
 std::optional<bool> g_grouping;
 
 std::recursive_mutex g_registryLock;
-// In the order the windows were opened, and by upper-case GUID for the check, which looks up
-// every due task.
+// In the order the windows were opened, and by GUID (letter case ignored) for the check, which
+// looks up every due task.
 std::vector<std::pair<QString, COrgReminderWindow*>> g_registry;
-QHash<QString, COrgReminderWindow*> g_byGuid;
-// The same windows by the GUID as it was registered: the check asks with the spelling the task
-// has, which finds them without making an upper-case copy of every due GUID. It holds one entry
-// for each entry of g_byGuid, so a window found here is the one g_byGuid would give.
-QHash<QString, COrgReminderWindow*> g_bySpelling;
-
-QString GuidKey(const QString& guid) {
-    return guid.toUpper();
-}
+QHash<SOrgGuidKey, COrgReminderWindow*> g_byGuid;
 } // namespace
 
 bool OrgIsReminderGroupingOn() {
@@ -103,16 +96,16 @@ void OrgReminderTasksChanged(const SOrgChange& change, COrgReminderWindows* wind
     std::lock_guard registryGuard(g_registryLock);
     if (g_registry.empty())
         return;
-    QSet<QString> changed;
+    QSet<SOrgGuidKey> changed;
     for (const QString& guid : change.items)
-        changed.insert(GuidKey(guid));
+        changed.insert(SOrgGuidKey{guid});
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     std::lock_guard docGuard(doc->Lock());
     const COrgDateTime now = OrgNowWholeSeconds();
     // A copy: a window that goes takes itself out of the registry.
     const auto open = g_registry;
     for (const auto& [guid, window] : open) {
-        if (!change.allItems && !changed.contains(GuidKey(guid)))
+        if (!change.allItems && !changed.contains(SOrgGuidKey{guid}))
             continue;
         const COrgItem* task = doc->FindItemByGuid(guid);
         if (task && OrgIsReminderDue(*task, now))
@@ -128,18 +121,15 @@ std::recursive_mutex& OrgReminderRegistryLock() {
 
 COrgReminderWindow* OrgFindReminderWindow(const QString& guid) {
     std::lock_guard guard(g_registryLock);
-    if (COrgReminderWindow* window = g_bySpelling.value(guid, nullptr))
-        return window;
-    return g_byGuid.value(GuidKey(guid), nullptr);
+    return g_byGuid.value(SOrgGuidKey{guid}, nullptr);
 }
 
 bool OrgRegisterReminderWindow(const QString& guid, COrgReminderWindow* window) {
     std::lock_guard guard(g_registryLock);
-    if (!window || g_byGuid.contains(GuidKey(guid)))
+    if (!window || g_byGuid.contains(SOrgGuidKey{guid}))
         return false;
     g_registry.emplace_back(guid, window);
-    g_byGuid.insert(GuidKey(guid), window);
-    g_bySpelling.insert(guid, window);
+    g_byGuid.insert(SOrgGuidKey{guid}, window);
     return true;
 }
 
@@ -147,8 +137,7 @@ void OrgUnregisterReminderWindow(COrgReminderWindow* window) {
     std::lock_guard guard(g_registryLock);
     for (auto it = g_registry.begin(); it != g_registry.end(); ++it) {
         if (it->second == window) {
-            g_byGuid.remove(GuidKey(it->first));
-            g_bySpelling.remove(it->first);
+            g_byGuid.remove(SOrgGuidKey{it->first});
             g_registry.erase(it);
             return;
         }

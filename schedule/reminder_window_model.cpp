@@ -7,6 +7,7 @@
 #include "schedule/repetition.h"
 #include "schedule/time_menu.h"
 #include "store/document.h"
+#include "store/guid_key.h"
 
 #include <QSet>
 #include <vector>
@@ -81,21 +82,11 @@ SOrgGroupedButtons OrgGroupedReminderButtons(const QStringList& selected, COrgDo
 SOrgGroupedRefresh OrgRefreshGroupedReminders(const QStringList& listed, COrgDocument* docArg) {
     COrgDocument* doc = OrgDocOrCurrent(docArg);
     SOrgGroupedRefresh refresh;
-    // Listed GUIDs match without regard to case. Nearly always a task is listed in the spelling it
-    // has, which is found without upper-case copies; those are made only when that fails.
-    QSet<QString> listedAsSpelt(listed.begin(), listed.end());
-    QSet<QString> known;
-    bool knownMade = false;
-    const auto isListed = [&](const QString& guid) {
-        if (listedAsSpelt.contains(guid))
-            return true;
-        if (!knownMade) {
-            for (const QString& entry : listed)
-                known.insert(entry.toUpper());
-            knownMade = true;
-        }
-        return known.contains(guid.toUpper());
-    };
+    // Listed GUIDs match without regard to case.
+    QSet<SOrgGuidKey> known;
+    for (const QString& guid : listed)
+        known.insert(SOrgGuidKey{guid});
+    const auto isListed = [&](const QString& guid) { return known.contains(SOrgGuidKey{guid}); };
     {
         std::lock_guard guard(doc->Lock());
         std::vector<COrgItem*> due;
